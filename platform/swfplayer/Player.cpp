@@ -94,8 +94,8 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     };
     Player& top = host_ ? *host_ : *this;
     scripts_->replaceMovie = [&top](const std::filesystem::path& movie) { top.pendingMovie_ = movie; };
-    scripts_->loadLevel = [&top](int level, const std::filesystem::path& movie) {
-        top.pendingLevels_.emplace_back(level, movie);
+    scripts_->loadLevel = [&top](int level, const std::filesystem::path& movie, const std::string& url) {
+        top.pendingLevels_.push_back({level, movie, url});
     };
     scripts_->showCursor = [&top](bool visible) {
         if (top.showCursor) top.showCursor(visible);
@@ -392,7 +392,7 @@ void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
 }
 
 void Player::LoadLevels() {
-    for (auto& [level, path] : std::exchange(pendingLevels_, {})) {
+    for (auto& [level, path, url] : std::exchange(pendingLevels_, {})) {
         if (level <= 0) continue;
         if (pressed_ == Level(level)) pressed_ = nullptr;
         if (Player* going = Level(level); going && going->runtime_) going->runtime_->UnloadLevel();
@@ -411,6 +411,7 @@ void Player::LoadLevels() {
                 player->LoadPicture(path, *movie_);
             else
                 player->Load(path.string());
+            if (!url.empty()) player->runtime_->url = url;
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
             arrived.runtime_->Tick();  // its first frame shows at once

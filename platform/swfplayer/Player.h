@@ -181,7 +181,12 @@ class Player {
     const std::atomic<bool>* stopFlag_ = nullptr;
     Clock clock_;
     std::map<int, std::unique_ptr<Player>> levels_;
-    std::vector<std::pair<int, std::filesystem::path>> pendingLevels_;
+    struct PendingLevel {
+        int level;
+        std::filesystem::path path;
+        std::string url;  // as its _url shows it
+    };
+    std::vector<PendingLevel> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down
     bool mayOpenUrl_ = false;    // a user action has come since the last address opened
     bool refusalNoted_ = false;  // an address refused since, with a line in the log

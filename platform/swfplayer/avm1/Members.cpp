@@ -133,8 +133,8 @@ Value Interp::GetMember(const Value& object, String* name) {
 
 bool Interp::Resolve(Object* object, String* name, Value& out) {
     Value resolve;
-    if (name == names_.resolve || !FindResolve(object, resolve) ||
-        !resolve.IsObject() || !resolve.o->Is(ObjectKind::Function))
+    if (name == names_.resolve || !FindResolve(object, resolve) || !resolve.IsObject() ||
+        !resolve.o->Is(ObjectKind::Function))
         return false;
     NativeScope scope(*this);
     const Value args[] = {Value(name)};
@@ -154,18 +154,21 @@ bool Interp::OwnProto(Object* object, Value& out) const {
 }
 
 bool Interp::FindResolve(Object* object, Value& out) {
-    // __resolve is found whatever its flags say of versions; getters are not asked, and a
-    // value other than an object is passed over for the prototypes' one.
+    // __resolve is found whatever its flags say of versions, and getters are not asked: an
+    // accessor gives what the property held before it. The first one found answers; from
+    // version 7 a value other than an object is passed over for the prototypes' one.
     // Past the chain's length the script stops, as for any other lookup.
     int links = 0;
     for (Object* o = object;; o = Link(o), ++links) {
         if (links > kMaxProtoChain) TooDeep("a prototype chain is too long");
         if (!o) return false;
-        if (o->HasHooks() && o->GetOwn(*this, names_.resolve, out) && out.IsObject()) return true;
-        Property* p = o->Own().Find(names_.resolve, CaseSensitive());
-        if (!p || p->IsAccessor() || !p->Get().IsObject()) continue;
-        out = p->Get();
-        return true;
+        bool found = o->HasHooks() && o->GetOwn(*this, names_.resolve, out);
+        if (!found) {
+            const Property* p = o->Own().Find(names_.resolve, CaseSensitive());
+            if (!p) continue;
+            out = p->IsAccessor() ? p->Pair()->before : p->Get();
+        }
+        if (out.IsObject() || version_ < 7) return true;
     }
     return false;
 }
@@ -198,18 +201,17 @@ bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self,
     for (Object* o = object;; o = Link(o), ++links) {
         if (links > kMaxProtoChain) TooDeep("a prototype chain is too long");
         if (!o) return false;
+        // The nearest accessor up the chain takes the set, past plain properties on the way.
         Property* p = o->Own().Find(name, CaseSensitive());
-        if (!p || !property::Visible(p->Flags(), version_)) continue;
-        if (!p->IsAccessor()) return false;
+        if (!p || !p->IsAccessor() || !property::Visible(p->Flags(), version_)) continue;
         CallSetter(p->Pair(), self, value);
         return true;
     }
 }
 
 Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
-    if (!AccessorCall::Allowed()) return value;
+    // Bounded by each watch's own depth, not by the getters' and setters'.
     NativeScope scope(*this);
-    AccessorCall call;
     const Value args[] = {Value(watch.name), old, value, watch.data};
     return Call(Value(watch.callback), Value(object), args);
 }
@@ -229,15 +231,22 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     // Read-only holds for a property hidden from this version too.
     if (p && (p->Flags() & property::kReadOnly) && !p->IsAccessor()) return;
     if (p && !property::Visible(p->Flags(), version_)) p = nullptr;
-    // A watcher sees the set first (an accessor's old value is undefined to it) and
-    // decides the value stored or handed to the setter.
+    // A watcher sees the set first (an accessor's old value is the one it last stored) and
+    // decides the value stored or handed to the setter. The property is made before the
+    // watcher runs; one the watcher deleted takes nothing.
+    bool watched = false;
     if (auto* watches = o->Watches()) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
             if (!SameName(w.name, name)) continue;
             // A set inside the watcher calls it again only from SWF 7 on, and only so deep.
             if (w.running >= (version_ <= 6 ? 1 : kMaxWatchDepth)) break;
-            const Value old = p ? p->Get() : Value();
+            if (!p && !o->Own().Find(name, CaseSensitive())) {
+                o->Own().Add(name, Value());
+                heap_.Charge(sizeof(Property));
+            }
+            const Value old = !p ? Value() : p->IsAccessor() ? p->Pair()->before : p->Get();
+            watched = true;
             Object::Watch copy = w;
             copy.name = name;  // the watcher is told the name as the set wrote it
             ++w.running;
@@ -262,13 +271,16 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     // The watcher may have changed the map. A property hidden from this version is found
     // too: the set shows it again, and an accessor's setter still takes the value.
     p = o->Own().Find(name, CaseSensitive());
-    if (!p && SetThroughAccessor(Link(o), name, Value(o), v, 1)) return;
+    if (!p && (watched || SetThroughAccessor(Link(o), name, Value(o), v, 1))) return;
     if (p) {
         p->SetFlags(p->Flags() & ~property::kVersionBits);
-        if (p->IsAccessor())
-            CallSetter(p->Pair(), Value(o), v);
-        else
+        if (p->IsAccessor()) {
+            Accessor* pair = p->Pair();
+            pair->before = v;
+            CallSetter(pair, Value(o), v);
+        } else {
             p->Hold(v);
+        }
         return;
     }
     o->Own().Add(name, v);
@@ -341,9 +353,18 @@ Value Interp::CallMethod(const Value& object, String* name, std::span<const Valu
         }
         // Its super is one level up from this one's, wherever the method was found: a
         // method a class does not override runs again for each level below it.
+        // From SWF 7 a method found further up runs as if of the level just below the one
+        // that holds it.
         Value fn;
-        GetFromChain(super->start, name, Value(super->self), fn);
-        return CallWithHome(fn, Value(super->self), args, super->start);
+        Object* holder = nullptr;
+        Object* home = super->start;
+        if (GetFromChain(super->start, name, Value(super->self), fn, &holder) && version_ >= 7) {
+            int links = 0;
+            while (home && holder != home && Link(home) != holder && ++links < kMaxProtoChain)
+                home = Link(home);
+            if (!home || links >= kMaxProtoChain) home = super->start;
+        }
+        return CallWithHome(fn, Value(super->self), args, home);
     }
     if (!name || name->Empty()) return Call(object, Value(), args);
     // A method's super is the parent of this's prototype, wherever the method was found.

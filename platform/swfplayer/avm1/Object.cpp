@@ -86,6 +86,7 @@ void Accessor::Trace(Tracer& tracer) const {
     Object::Trace(tracer);
     tracer.Mark(getter);
     tracer.Mark(setter);
+    tracer.Mark(before);
 }
 
 void BoxedObject::Trace(Tracer& tracer) const {

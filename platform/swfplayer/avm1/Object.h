@@ -145,6 +145,8 @@ class Accessor final : public Object {
     void Trace(Tracer& tracer) const override;
     Object* getter;
     Object* setter;
+    // What the property held before the pair replaced it: __resolve's lookup reads it.
+    Value before;
 };
 
 // A String, Number or Boolean object and the primitive it holds.

@@ -180,9 +180,7 @@ void Interp::DoExtends(Frame& f) {
     if (!subclass.IsObject() || !superclass.IsObject()) return;
     const Value superProto = GetMember(superclass, names_.prototype);
     Object* proto = heap_.Make<Object>(superProto.IsObject() ? superProto.o : nullptr);
-    DefineOwn(proto, names_.ctor, superclass, property::kDontEnum);
-    // The prototype of SWF 5 classes also answers `constructor`.
-    if (version_ <= 5) DefineOwn(proto, names_.constructor, superclass, property::kDontEnum);
+    DefineOwn(proto, names_.ctor, superclass, property::kDontEnum | property::kVersion6);
     SetMember(subclass, names_.prototype, Value(proto));
 }
 

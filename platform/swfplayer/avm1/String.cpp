@@ -13,12 +13,6 @@ namespace swfplayer::avm1 {
 
 namespace {
 
-// Windows-1252's units 0x80-0x9F; the others are Latin-1.
-constexpr char16_t kCodePage[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // ASCII and Latin-1 letters to lower case, as older movies compare names.
 char16_t Fold(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 32;
@@ -261,14 +255,11 @@ String* Strings::MakeUtf8(std::string_view utf8) {
 }
 
 char16_t CodePageUnit(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? kCodePage[byte - 0x80] : byte;
+    return byte;
 }
 
 int CodePageByte(char16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit < 0x100)) return unit;
-    for (int b = 0; b < 32; ++b)
-        if (kCodePage[b] == unit) return 0x80 + b;
-    return -1;
+    return unit < 0x100 ? unit : -1;
 }
 
 String* Strings::MakeCodePage(std::string_view bytes) {

@@ -110,8 +110,9 @@ class String final : public Cell {
 };
 
 // Makes strings and interns names; one per interpreter, over its heap.
-// Windows-1252, the code page of the strings of movies before version 6: the unit of a byte,
-// and the byte of a unit (-1 when the code page has none).
+// The code page of the strings of movies before version 6, as Flash Player 8 reads and
+// writes them: Latin-1, 0x80-0x9F too. The unit of a byte, and the byte of a unit (-1 when
+// the code page has none).
 char16_t CodePageUnit(unsigned char byte);
 int CodePageByte(char16_t unit);
 
@@ -127,7 +128,7 @@ class Strings {
     String* MakeLatin1(std::string_view bytes);
     // UTF-8 (malformed sequences become U+FFFD).
     String* MakeUtf8(std::string_view utf8);
-    // Windows-1252, the code page of the strings of movies before version 6.
+    // The code page of the strings of movies before version 6.
     String* MakeCodePage(std::string_view bytes);
     String* Concat(String* a, String* b);
     // Units Concat copied since the last call: the work a caller counts against its budget

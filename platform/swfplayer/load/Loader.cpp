@@ -29,6 +29,7 @@ Loader::Result Loader::Read(const Waiting& w) const {
         return r;
     }
     r.path = where.path;
+    r.url = where.url;
     platform::ReadableFile file;
     if (const int error = file.Open(where.path.string())) {
         r.why = "cannot open " + w.url + ": " + platform::OpenErrorText(error);

@@ -29,6 +29,7 @@ class Loader {
         std::vector<std::uint8_t> bytes;
         std::string why;  // why it failed, for the log
         std::filesystem::path path;
+        std::string url;  // its address as a loaded movie's _url shows it
     };
 
     explicit Loader(std::filesystem::path folder, Limits limits = {});

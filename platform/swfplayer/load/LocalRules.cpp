@@ -32,7 +32,7 @@ std::string PercentDecoded(std::string_view s) {
 }
 
 Resolved Refuse(std::string why) {
-    return Resolved{Verdict::Refused, {}, std::move(why)};
+    return Resolved{Verdict::Refused, {}, std::move(why), {}};
 }
 
 // Whether inner lies in base or below it (both canonical).
@@ -68,7 +68,7 @@ Resolved ResolveLocal(const std::filesystem::path& folder, std::string_view url)
         // "c:\x" is a drive, not a scheme; anything else before a colon is a scheme.
         if (colon != std::string_view::npos && colon > 1 &&
             (slash == std::string_view::npos || colon < slash))
-            return Resolved{Verdict::Network, {}, "no network access for a movie played from disk"};
+            return Resolved{Verdict::Network, {}, "no network access for a movie played from disk", {}};
         if (colon == 1) return Refuse("an absolute path outside the movie's folder");
     }
     rest = rest.substr(0, rest.find_first_of("?#"));
@@ -86,7 +86,10 @@ Resolved ResolveLocal(const std::filesystem::path& folder, std::string_view url)
     // Links are followed: one pointing out of the folder is refused too.
     const auto full = std::filesystem::weakly_canonical(wanted, ec);
     if (ec || !Within(base, full)) return Refuse("a path outside the movie's folder");
-    return Resolved{Verdict::Local, full, {}};
+    std::string shown(rest);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    if (!absolute) shown = base.generic_string() + (shown.front() == '/' ? "" : "/") + shown;
+    return Resolved{Verdict::Local, full, {}, "file://" + shown};
 }
 
 }  // namespace swfplayer::load

@@ -16,6 +16,8 @@ struct Resolved {
     Verdict verdict = Verdict::Refused;
     std::filesystem::path path;  // the file, for Local
     std::string why;             // for the log line of a refusal
+    // The file's address as a loaded movie's _url shows it: its %XX escapes as written.
+    std::string url;
 };
 
 // url as a script gives it: relative to folder ("a.txt", "sub/b.jpg", "sub\\c.xml"), a

@@ -87,7 +87,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
             out = host.ObjectOf(*ParentOf(*d));
             return true;
         case Special::Root:
-            out = host.ObjectOf(d->runtime.Root());
+            out = host.ObjectOf(host.RootOf(*d));
             return true;
         case Special::None:
             break;

@@ -68,7 +68,7 @@ void Fail(Interp& in, const LoadState::Waiting& w, const char* error) {
 }
 
 std::string FileUrl(const load::Loader::Result& r) {
-    return "file://" + r.path.generic_string();
+    return r.url.empty() ? "file://" + r.path.generic_string() : r.url;
 }
 
 }  // namespace

@@ -208,6 +208,10 @@ ClipObject* RuntimeHost::ObjectOf(DisplayObject& d) {
                           : d.type == ObjectType::EditText ? textFieldProto
                                                            : in_->protos.object;
     if (d.type == ObjectType::Video && videoProto) proto = videoProto;
+    // A clip's prototype is what the global MovieClip holds now, when a script replaced it.
+    if (d.type == ObjectType::Sprite)
+        if (const avm1::Value now = in_->ClassPrototype(in_->Intern("MovieClip")); now.IsObject())
+            proto = now.o;
     const auto kind = d.type == ObjectType::Sprite ? avm1::ObjectKind::Clip : avm1::ObjectKind::Display;
     std::string path = DotPath(d);
     in_->Spend(TextWork(path.size()));
@@ -483,12 +487,24 @@ avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {
 }
 
 Clip& RuntimeHost::RootOf(DisplayObject& object) {
+    if (!in_) return object.runtime.Root();
+    avm1::String* lockroot = in_->Intern("_lockroot");
+    auto locked = [&](DisplayObject& d) {
+        const auto it = objects_.find(std::make_pair(static_cast<const Runtime*>(&d.runtime), d.serial));
+        if (it == objects_.end() || it->second->Live() != &d) return false;
+        const avm1::Property* lock = it->second->Own().Find(lockroot, false);
+        return lock && !lock->IsAccessor() && in_->ToBoolean(lock->Get());
+    };
+    // From SWF 7 any clip with _lockroot set is _root to what lies inside it; before, only
+    // the root of a movie loaded into a clip.
+    if (in_->Version() >= 7) {
+        DisplayObject* d = &object;
+        for (int guard = 0; d && guard < 256; ++guard, d = d->parent)
+            if (d->type == ObjectType::Sprite && d->parent && locked(*d)) return static_cast<Clip&>(*d);
+    }
     Clip* root = &object.runtime.Root();
     for (int guard = 0; root->parent && guard < 256; ++guard) {
-        if (in_) {
-            const avm1::Property* lock = ObjectOf(*root)->Own().Find(in_->Intern("_lockroot"), false);
-            if (lock && in_->ToBoolean(lock->Get())) break;
-        }
+        if (locked(*root)) break;
         root = &root->parent->runtime.Root();
     }
     return *root;

@@ -742,7 +742,7 @@ int ScriptHost::LevelOf(const std::string& window) {
 }
 
 ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::string& window,
-                                           std::filesystem::path& movie) const {
+                                           std::filesystem::path& movie, std::string* shownUrl) const {
     std::string trimmed = url;
     while (!trimmed.empty() && std::isspace(static_cast<unsigned char>(trimmed.front()))) trimmed.erase(0, 1);
     const int level = LevelOf(window);
@@ -765,6 +765,7 @@ ScriptHost::UrlAction ScriptHost::Classify(const std::string& url, const std::st
     const load::Resolved where = load::ResolveLocal(folder_, trimmed);
     if (where.verdict != load::Verdict::Local) return UrlAction::Refused;
     movie = where.path;
+    if (shownUrl) *shownUrl = where.url;
     return level == 0 ? UrlAction::ReplaceMovie : UrlAction::LoadLevel;
 }
 
@@ -781,7 +782,8 @@ void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
         return;
     }
     std::filesystem::path movie;
-    switch (Classify(url, window, movie)) {
+    std::string shownUrl;
+    switch (Classify(url, window, movie, &shownUrl)) {
         case UrlAction::Open:
             if (openUrl)
                 openUrl(url, window);
@@ -793,7 +795,7 @@ void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
             return;
         case UrlAction::LoadLevel:
         case UrlAction::UnloadLevel:
-            if (loadLevel) loadLevel(LevelOf(window), movie);
+            if (loadLevel) loadLevel(LevelOf(window), movie, shownUrl);
             return;
         case UrlAction::Refused:
             runtime_.Note("address refused: " + url);

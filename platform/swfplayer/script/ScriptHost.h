@@ -58,7 +58,8 @@ class ScriptHost {
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(const std::filesystem::path& movie)> replaceMovie;
     // A checked movie for a level above 0 (an empty path unloads the level).
-    std::function<void(int level, const std::filesystem::path& movie)> loadLevel;
+    // url: the movie's address as its _url shows it.
+    std::function<void(int level, const std::filesystem::path& movie, const std::string& url)> loadLevel;
     std::function<void(bool visible)> showCursor;
     // Each line a script traces, as it runs; without a handler the line goes to the log.
     std::function<void(const std::string& line)> trace;
@@ -105,7 +106,8 @@ class ScriptHost {
     static constexpr int kMaxLevel = 1000;
     // The level a window names ("_levelN"; "_root" and no window are 0); -1 for others.
     static int LevelOf(const std::string& window);
-    UrlAction Classify(const std::string& url, const std::string& window, std::filesystem::path& movie) const;
+    UrlAction Classify(const std::string& url, const std::string& window, std::filesystem::path& movie,
+                       std::string* shownUrl = nullptr) const;
     // A file a script reads by address (a sound, a video): its path when it lies in the
     // movie's folder or below; nullopt, with a line in the log, for any other address.
     std::optional<std::filesystem::path> LocalFile(const std::string& url) const;

@@ -60,6 +60,13 @@ TEST(EngineDate, RowsInUtc) {
          "trace(d.setTime(-Infinity)); trace(d);",
          {"Sun Jan 1 00:00:00 GMT+0000 1970", "Infinity", "-Infinity", "NaN", "Invalid Date"},
          "Ruffle differs: a date made of an infinite time is invalid"},
+        {"an infinite day or time field: the sum is kept unless infinities of both signs meet",
+         8,
+         "trace(new Date(1983, 11, Infinity, 22, 43, Infinity, 89).valueOf());"
+         "trace(new Date(1983, 11, -Infinity, 22, 43, 54, 89));"
+         "trace(new Date(1983, 11, Infinity, -Infinity, 43, 54, 89)); trace(new Date(1983, 11, 9, NaN));",
+         {"Infinity", "Sun Jan 1 00:00:00 GMT+0000 1970", "Invalid Date", "Invalid Date"},
+         "Ruffle differs: a date made of an infinite field is invalid"},
         {"an invalid date in every getter and setter",
          8,
          "var n = new Date(NaN); trace(n);"

@@ -218,6 +218,27 @@ TEST(EngineFunctions, SuperThroughLevels) {
     scripttable::RunTable(rows, engine::RunInEngine);
 }
 
+// A method a class leaves to its parent, reached through super: before SWF 7 its own
+// super.m() runs it again for each level between; from SWF 7 it runs as a method of the
+// level just below the one that holds it.
+TEST(EngineFunctions, SuperOfAMethodNotOverridden) {
+    const char* const source =
+        "function One() {} function Two() {} function Three() {} function Four() {}\n"
+        "Two.prototype.__proto__ = One.prototype; Three.prototype.__proto__ = Two.prototype;\n"
+        "Four.prototype.__proto__ = Three.prototype;\n"
+        "One.prototype.foo = function () { super.foo(); trace('foo 1'); };\n"
+        "Four.prototype.foo = function () { super.foo(); trace('foo 4'); };\n"
+        "var x = new Four(); x.foo();";
+    const char* const kRuffle =
+        "Ruffle differs: runs the inherited method once, its super.foo() finding nothing";
+    const std::vector<Row> rows = {
+        {"super of an inherited method in SWF 6", 6, source, {"foo 1", "foo 1", "foo 1", "foo 4"}, kRuffle},
+        {"super of an inherited method in SWF 7", 7, source, {"foo 1", "foo 1", "foo 4"}, kRuffle},
+        {"super of an inherited method in SWF 8", 8, source, {"foo 1", "foo 1", "foo 4"}, kRuffle},
+    };
+    scripttable::RunTable(rows, engine::RunInEngine);
+}
+
 // A native class's constructor called as super() makes this of its kind: an array that
 // counts its length, a Date, a Boolean, Number or String that holds its value.
 TEST(EngineFunctions, NativeConstructorsAsSuper) {

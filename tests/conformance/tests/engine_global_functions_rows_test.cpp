@@ -26,8 +26,9 @@ TEST(EngineGlobalFunctions, EscapeAndUnescape) {
          {"%C3%A9%E2%82%AC%E4%B8%AD", "\xc3\xa9\xe2\x82\xac", "\xef\xbf\xbdx"}},
         {"the code page before version 6",
          5,
-         "trace(escape('\\u00e9\\u20ac')); trace(unescape('%E9%80') == '\\u00e9\\u20ac');",
-         {"%E9%80", "true"},
+         "var s = String.fromCharCode(233, 128, 159); trace(escape(s)); trace(unescape('%E9%80%9F') == s);\n"
+         "trace(chr(147).charCodeAt(0)); trace(ord(chr(147)));",
+         {"%E9%80%9F", "true", "147", "147"},
          "Ruffle differs: escapes UTF-8 in every version"},
         {"unescape: plus, malformed escapes, what follows a percent sign",
          7,

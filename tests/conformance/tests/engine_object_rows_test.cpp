@@ -128,6 +128,14 @@ TEST(EngineObject, AddProperty) {
          "return 'x'; }, null);\n"
          "trace(d.z); trace(d.n);",
          {"undefined", "x", "65"}},
+        {"a set passes plain properties of the prototypes for an accessor further up",
+         7,
+         "var c = {}; c.addProperty('x', function () { return 'c'; }, null);\n"
+         "var b = {x: 10}; b.__proto__ = c; var o = {}; o.__proto__ = b; o.x = 15; trace(o.x); "
+         "trace(o.hasOwnProperty('x'));\n"
+         "var d = {}; d.addProperty('y', function () { return 'd'; }, function (v) { trace('set ' + v); });\n"
+         "var e = {y: 1}; e.__proto__ = d; var q = {}; q.__proto__ = e; q.y = 2; trace(q.y);",
+         {"10", "false", "set 2", "1"}},
     };
     scripttable::RunTable(rows, engine::RunInEngine);
 }
@@ -216,6 +224,33 @@ TEST(EngineObject, WatchAndUnwatch) {
          "t.watch('g', function (n, ov, nv) { trace('watch ' + ov + ' ' + nv); return nv + '!'; });\n"
          "t.g = 'v'; trace(t.g);",
          {"watch undefined v", "setter v!", "G"}},
+        // The pair keeps the value last set through it (and the one it replaced): the
+        // watcher is shown that; the watch of such a property cannot be taken away.
+        {"a watched accessor's old value and unwatch",
+         7,
+         "var t = {v: 1};\n"
+         "t.addProperty('v', function () { return 'G'; }, function (x) { trace('set ' + x); }); t.v = 2;\n"
+         "trace(t.watch('v', function (n, ov, nv) { trace(ov + '->' + nv); return nv; })); t.v = 3;\n"
+         "trace(t.unwatch('v')); t.v = 4;",
+         {"set 2", "true", "2->3", "set 3", "false", "3->4", "set 4"},
+         "Ruffle differs: unwatch takes the watch away"},
+        {"a watcher deleting its property: the set stores nothing",
+         7,
+         "var o = {};\n"
+         "o.watch('d', function (n, ov, nv) { delete this[n]; return nv; }); o.d = 1; "
+         "trace(o.hasOwnProperty('d')); trace(o.d);\n"
+         "o.watch('e', function (n, ov, nv) { trace(this.hasOwnProperty(n)); return nv; }); o.e = 1; "
+         "trace(o.e);",
+         {"false", "undefined", "true", "1"},
+         "Ruffle differs: stores the value after the watcher, and makes the property only then"},
+        {"watchers setting each other's properties run 65 deep each",
+         7,
+         "var o = {n: 0};\n"
+         "o.watch('a', function (n, ov, nv) { o.n++; this.b = nv + 1; return nv; });\n"
+         "o.watch('b', function (n, ov, nv) { o.n++; this.a = nv + 1; return nv; });\n"
+         "o.a = 1; trace(o.n);",
+         {"130"},
+         "Ruffle differs: stops after 65 calls of watchers in all"},
         {"a watcher setting its own property stops after 65 calls; a prototype's watcher is not called",
          7,
          "var r = {n: 0}; r.watch('x', function (n, ov, nv) { r.n++; this.x = nv + 1; return nv; });\n"

@@ -49,6 +49,11 @@ TEST(EngineVariables, CaseByVersion) {
 }
 
 TEST(EngineVariables, GlobalsTargetsAndResolve) {
+    const char* const kNearestResolve =
+        "var p = {__resolve: function (n) { return 'p:' + n; }};\n"
+        "var o = {}; o.__proto__ = p; o.__resolve = undefined; trace(o.a);\n"
+        "var g = {}; g.__proto__ = p; g.__resolve = function (n) { return 'g:' + n; };\n"
+        "g.addProperty('__resolve', function () { trace('get'); }, null); trace(g.b);";
     const std::vector<Row> rows = {
         {"_global is below the timeline",
          6,
@@ -72,6 +77,14 @@ TEST(EngineVariables, GlobalsTargetsAndResolve) {
          "return function () { return 'g'; }; }, null); trace(g.b);\n"
          "var h = {}; h.__proto__ = p; h.__resolve = {}; trace(h.c);",
          {"p:a", "p:b", "undefined"}},
+        // Before SWF 7 the nearest __resolve answers whatever it holds. An accessor put over
+        // one answers with what it replaced.
+        {"__resolve: the nearest one in SWF 6",
+         6,
+         kNearestResolve,
+         {"undefined", "g:b"},
+         "Ruffle differs: passes over a value other than an object in every version"},
+        {"__resolve: the nearest object in SWF 7", 7, kNearestResolve, {"p:a", "g:b"}},
         // Variables under a target that is not there stay on the timeline.
         {"tellTarget and a missing target",
          6,

@@ -52,6 +52,11 @@ TEST(PlayerClipRows, ClipObjectsAndTargetPaths) {
          "trace('x' + o); trace(o + 1); trace(o + o);",
          {"v", "x_level0", "v", "NaN", "v", "v", "NaN"},
          "Ruffle differs: asks the object's toString for its text and valueOf twice more"},
+        {"a clip made after the global MovieClip was replaced takes the new class's prototype",
+         7,
+         "var m = MovieClip; _global.MovieClip = function () {}; var c = this.createEmptyMovieClip('c', 1);"
+         "trace(c.__proto__ == m.prototype); trace(c.__proto__ == MovieClip.prototype);",
+         {"false", "true"}},
     };
     scripttable::RunTable(rows);
 }

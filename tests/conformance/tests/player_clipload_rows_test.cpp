@@ -21,6 +21,11 @@ const std::string kClip =
     "var c = this.createEmptyMovieClip('c', 1); c.v = 1; c._x = 10; c.createEmptyMovieClip('k', 1);"
     "c.lineStyle(1); c.lineTo(50, 50);";
 
+// _root of a clip inside clips, as the clips above it lock it.
+const std::string kLockedClips =
+    "var a = this.createEmptyMovieClip('a', 1); var b = a.createEmptyMovieClip('b', 1); trace(b._root);"
+    "a._lockroot = true; trace(b._root); b._lockroot = true; trace(b._root);";
+
 TEST(PlayerClipLoadRows, MatchFlash) {
     const std::vector<scripttable::Row> rows = {
         {"unloadMovie empties a clip at once and keeps it",
@@ -45,6 +50,15 @@ TEST(PlayerClipLoadRows, MatchFlash) {
          "trace(c._lockroot + ' ' + _root);",
          {"false false", "true _level0"}},
         {"_lockroot in SWF 6", 6, "trace(_root._lockroot);", {"false"}},
+        {"a clip's _lockroot makes it _root inside it from SWF 7",
+         7,
+         kLockedClips,
+         {"_level0", "_level0.a", "_level0.a.b"}},
+        {"a clip's _lockroot in SWF 6",
+         6,
+         kLockedClips,
+         {"_level0", "_level0", "_level0"},
+         "Ruffle differs: a clip's _lockroot counts in every version"},
         {"ifFrameLoaded of a fully loaded movie",
          5,
          "ifFrameLoaded(1) { trace('1'); } ifFrameLoaded(2) { trace('2'); } ifFrameLoaded(100) { "
@@ -237,10 +251,11 @@ File Lender() {
     return {"import-lender.swf", out.GetContent()};
 }
 
-// The row's movie imports "lent" from the lender (Lender's unless given) as 100 (and with missing, "gone" from a file
-// that is not there as 101), places them, then runs the row's script in its next frame.
-scripttable::Row ImportRow(std::string name, int version, std::string source, std::vector<std::string> expected,
-                           bool missing = false, std::string note = {}, File lender = Lender()) {
+// The row's movie imports "lent" from the lender (Lender's unless given) as 100 (and with missing, "gone"
+// from a file that is not there as 101), places them, then runs the row's script in its next frame.
+scripttable::Row ImportRow(std::string name, int version, std::string source,
+                           std::vector<std::string> expected, bool missing = false, std::string note = {},
+                           File lender = Lender()) {
     scripttable::Row row{std::move(name), version, std::move(source), std::move(expected), std::move(note)};
     row.movie = [row, missing, url = lender.name] {
         swf::FMovie m(row.version);
@@ -332,8 +347,7 @@ TEST(PlayerClipLoadRows, ImportedSymbolsKeepTheirMovie) {
             {"10 0", "10 _level0.placed.b", "10"}),
         // (Ruffle leaves the class off the clip an SWF 6 movie places.)
         row("init actions and the lender's library in SWF 6", 6,
-            "trace(_global.lentInits + ' ' + typeof LentClass + ' ' + placed.h._width);",
-            {"1 function 10"}),
+            "trace(_global.lentInits + ' ' + typeof LentClass + ' ' + placed.h._width);", {"1 function 10"}),
     };
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }

@@ -6,6 +6,7 @@
 // and a setter without its first argument makes the date invalid. Setters leave an invalid
 // date invalid. Times are not clipped to the ECMAScript range; fields that make a time
 // beyond what the calendar names (about 270 million years) make an invalid date.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/swfplayer/avm1/Interp.h"
@@ -120,8 +121,18 @@ double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) 
         const double v = Whole(in, args[i]);
         if (i < kFieldCount) f[i] = v;
     }
-    const double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
-                              MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    double t = MakeDate(MakeDay(FullYear(f[kYear]), f[kMonth], f[kDate]),
+                        MakeTime(f[kHours], f[kMinutes], f[kSeconds], f[kMs]));
+    const bool infiniteField =
+        std::any_of(f + kDate, f + kFieldCount, [](double v) { return std::isinf(v); });
+    if (infiniteField && std::isfinite(f[kYear]) && std::isfinite(f[kMonth])) {
+        // An infinite day or time field sums as numbers do: an infinity is kept (infinities
+        // of both signs make NaN).
+        const double day = MakeDay(FullYear(f[kYear]), f[kMonth], 1) - 1 + f[kDate];
+        t = day * calendar::kMsPerDay + f[kHours] * 3600000.0 + f[kMinutes] * 60000.0 + f[kSeconds] * 1000.0 +
+            f[kMs];
+        if (std::isinf(t)) return t;
+    }
     return Valid(t) ? t : NAN;
 }
 

@@ -48,8 +48,10 @@ Value AddProperty(Interp& in, Value self, std::span<const Value> args) {
     if (name->Empty() || !IsFunction(getter) || !(IsFunction(setter) || setter.IsNull())) return Value(false);
     auto* pair = in.GetHeap().Make<Accessor>(getter.o, setter.IsObject() ? setter.o : nullptr);
     std::uint16_t flags = 0;
-    if (Property* p = in.FindOwn(self.o, name))
+    if (Property* p = in.FindOwn(self.o, name)) {
         flags = p->Flags() & (property::kDontEnum | property::kDontDelete);
+        pair->before = p->IsAccessor() ? p->Pair()->before : p->Get();
+    }
     in.DefineOwn(self.o, name, Slot(pair), flags);
     return Value(true);
 }
@@ -75,6 +77,8 @@ Value Unwatch(Interp& in, Value self, std::span<const Value> args) {
     auto* watches = self.o->Watches();
     if (!watches) return Value(false);
     String* name = NameArg(in, args, 0);
+    // The watch of a property read through addProperty's pair stays.
+    if (const Property* p = in.FindOwn(self.o, name); p && p->IsAccessor()) return Value(false);
     const auto it = std::find_if(watches->begin(), watches->end(),
                                  [&](const Object::Watch& w) { return SameName(in, w.name, name); });
     if (it == watches->end()) return Value(false);
