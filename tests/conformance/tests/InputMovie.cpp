@@ -92,8 +92,11 @@ std::vector<std::uint8_t> InputMovie(int version, const std::string& script, boo
             keys->AddCondAction(Compiled("trace(\"kb " + name + "\");", v), 0, code);
         m.PlaceObject(m.AddButton(std::move(keys))->id, 6, 4400, 2800, "kb");
     }
-    m.DoAction(Compiled(std::string("var __end = new Object(); __end.onKeyDown = function () {"
-                                    " if (Key.getCode() == ") +
+    // Before SWF 6 Key's listener methods are hidden; the end key's listener needs them.
+    const std::string unhide = v < 6 ? "ASSetPropFlags(Key, \"addListener,_listeners\", 0, 128); " : "";
+    m.DoAction(Compiled(unhide +
+                            std::string("var __end = new Object(); __end.onKeyDown = function () {"
+                                        " if (Key.getCode() == ") +
                             std::to_string(kEndKey) + ") trace(\"" + kEndLine +
                             "\"); }; Key.addListener(__end);",
                         v));
