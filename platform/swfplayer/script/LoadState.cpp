@@ -259,7 +259,8 @@ void RunLoads(avm1::Interp& in) {
                     CompleteClipLoad(in, w, r);
                     break;
                 case LoadState::Kind::Unload:
-                    if (Clip* clip = HostOf(in).ClipOf(w.target); clip && clip->parent) UnloadClip(in, *clip);
+                    if (Clip* clip = HostOf(in).ClipOf(w.target); clip && clip->parent)
+                        UnloadClip(in, *clip, true);
                     break;
             }
         } catch (const avm1::ScriptAbort& a) {

@@ -92,7 +92,9 @@ void RunClipLoads(avm1::Interp& in);
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);
 // The clip's content goes: an empty clip with its placement stays (unloadMovie).
-void UnloadClip(avm1::Interp& in, Clip& clip);
+// forget: what scripts set on the clip goes too (a load of nothing, which waits for the tick's
+// scripts); unloadMovie and unloadClip keep it.
+void UnloadClip(avm1::Interp& in, Clip& clip, bool forget = false);
 void CompleteClipLoad(avm1::Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r);
 // onLoadInit for the loads whose first frame has run.
 void RunClipInits(avm1::Interp& in);

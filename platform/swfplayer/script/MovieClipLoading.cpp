@@ -91,11 +91,12 @@ bool LoadIntoClip(Interp& in, avm1::Object* clip, std::string_view url, avm1::Ob
     return true;
 }
 
-void UnloadClip(Interp& in, Clip& clip) {
+void UnloadClip(Interp& in, Clip& clip, bool forget) {
     avm1::Object* object = HostOf(in).ObjectOf(clip);
     LoadState::Of(in).CancelFor(object);
     if (!clip.parent) return;
     clip.runtime.UnloadContent(clip);
+    if (!forget) return;
     // The clip is empty as if made afresh: what scripts set on it goes too.
     std::vector<avm1::String*> names;
     for (const avm1::Property& p : object->Own().Entries())

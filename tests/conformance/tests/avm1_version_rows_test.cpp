@@ -430,15 +430,17 @@ TEST(Avm1VersionRows, AccessorsWatchersAndResolveByVersion) {
         "var e = {}; e.__proto__ = ci; trace(e.baz); trace(e.hasOwnProperty('__resolve'));\n"
         "var cnt = 0; var s = {}; s.addProperty('z', function () { return this._z; }, function (v) { cnt++; "
         "this.z = v + 1; this._z = v; }); s.z = 1; trace(cnt + ' ' + s.z);";
+    const char* const kWatchNote = "Ruffle differs: unwatch removes the watch of an accessor pair";
     auto lines = [](const char* oldValue) {
-        return std::vector<std::string>{"set 1 1",  "set 2 2", "set 3 3", "1",       oldValue,
-                                        "set q 20", "get q",   "20",      "set q 3", "get q",
-                                        "3",        "C bar",   "C baz",   "false",   "65 1"};
+        // unwatch leaves the watch of an accessor pair in place, as Flash's recordings show.
+        return std::vector<std::string>{
+            "set 1 1",      "set 2 2",  "set 3 3", "1",  oldValue, "set q 20", "get q", "20",
+            "watch q 20 3", "set q 30", "get q",   "30", "C bar",  "C baz",    "false", "65 1"};
     };
     const std::vector<Row> rows = {
-        {"accessors, watchers and __resolve in SWF 6", 6, source, lines("watch q  2")},
-        {"accessors, watchers and __resolve in SWF 7", 7, source, lines("watch q undefined 2")},
-        {"accessors, watchers and __resolve in SWF 8", 8, source, lines("watch q undefined 2")},
+        {"accessors, watchers and __resolve in SWF 6", 6, source, lines("watch q  2"), kWatchNote},
+        {"accessors, watchers and __resolve in SWF 7", 7, source, lines("watch q undefined 2"), kWatchNote},
+        {"accessors, watchers and __resolve in SWF 8", 8, source, lines("watch q undefined 2"), kWatchNote},
     };
     scripttable::RunTable(rows);
 }
@@ -473,9 +475,18 @@ TEST(Avm1VersionRows, DrawingAndTextFieldPlacesByVersion) {
                                             "10 20 100 22",
                                             "-10 -3 0 1"};
     std::vector<Row> rows;
-    for (int version : {6, 7, 8})
-        rows.push_back(
-            {"drawing and text field places in SWF " + std::to_string(version), version, source, lines});
+    for (int version : {6, 7, 8}) {
+        // Before SWF 8 a drawn line counts in the bounds with its whole width (Flash's recordings).
+        std::vector<std::string> expected = lines;
+        std::string note;
+        if (version < 8) {
+            expected[0] = "102.1 52.3";
+            expected[1] = "-0.9 -0.55 101.2 51.75";
+            note = "Ruffle differs: counts half the line's width in every version";
+        }
+        rows.push_back({"drawing and text field places in SWF " + std::to_string(version), version, source,
+                        expected, note});
+    }
     scripttable::RunTable(rows);
 }
 

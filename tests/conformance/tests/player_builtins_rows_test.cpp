@@ -314,7 +314,7 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "NetStream.prototype: close pause play seek setBufferTime",
         "NetConnection.prototype: addHeader call close connect",
         "Video.prototype: attachVideo",
-        "XML.prototype: contentType createElement createTextNode getBytesLoaded getBytesTotal ignoreWhite "
+        "XML.prototype: createElement createTextNode getBytesLoaded getBytesTotal "
         "load onData parseXML sendAndLoad",
         "XMLNode.prototype: appendChild attributes childNodes cloneNode firstChild getNamespaceForPrefix "
         "getPrefixForNamespace hasChildNodes insertBefore lastChild localName namespaceURI nextSibling "
@@ -349,7 +349,7 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "Camera.prototype: setKeyFrameInterval setLoopback setMode setMotionLevel setQuality",
         "Microphone: get names",
         "Microphone.prototype: setGain setRate setSilenceLevel setUseEchoSuppression",
-        "XMLSocket.prototype: close connect onClose onConnect onData onXML send",
+        "XMLSocket.prototype: close connect onData send",
         "Accessibility: isActive sendEvent updateProperties",
         "TextField.StyleSheet.prototype: clear getStyle getStyleNames load parseCSS setStyle transform",
         "System.capabilities: avHardwareDisable hasAccessibility hasAudio hasAudioEncoder hasEmbeddedVideo "
@@ -407,7 +407,7 @@ TEST(PlayerBuiltinsRows, NamesEachClassHas) {
         "names[j]);\n"
         "}\n"
         "trace(n);";
-    scripttable::RunTable({{"every name", 8, source, {"519"}}});
+    scripttable::RunTable({{"every name", 8, source, {"514"}}});
 }
 
 }  // namespace

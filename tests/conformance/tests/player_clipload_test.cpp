@@ -148,7 +148,7 @@ TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
         (std::vector<std::string>{
             "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
             "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
-            "3: child frame", "3: init _level0.a 1 " + size, "3: true undefined undefined 0"}))
+            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
         << LogText();
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
     EXPECT_TRUE(Logged("damaged"));

@@ -244,7 +244,7 @@ TEST(PlayerDrawing, EdgesStayBounded) {
     player.LoadBytes(geometrystage::Movie(row));
     player.Step();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "99.5 10");
+    EXPECT_EQ(lines[0], "100 10");  // a line's whole width before SWF 8
     const auto& log = player.Log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& l) { return l.find("200000 edges") != std::string::npos; }),

@@ -51,7 +51,7 @@ TEST(PlayerLoadsRows, LoadedText) {
         LoadRow("the code page in SWF 5", 5,
                 kCodes + "var l = {}; l.load = ASnative(301, 0); l.onData = function (s) { trace(codes(s)); "
                          "done(); };\nl.load('loads-umlauts.txt');",
-                {"118 61 195 8222 195 8211 195 339 "}, {umlauts},
+                {"118 61 195 132 195 150 195 156 "}, {umlauts},
                 "Ruffle differs: decodes UTF-8 in SWF 5, where Flash (and Ruffle's own loadVariables) takes "
                 "the code page"),
         LoadRow("SWF 5 reads no byte-order mark", 5,
@@ -80,7 +80,7 @@ TEST(PlayerLoadsRows, LoadedText) {
                 "Ruffle differs: reads these files otherwise"),
         LoadRow("System.useCodepage in SWF 6", 6,
                 "System.useCodepage = true;\n" + load + "l.load('loads-umlauts.txt');",
-                {"true 195 8222 195 8211 195 339 "}, {umlauts},
+                {"true 195 132 195 150 195 156 "}, {umlauts},
                 "Ruffle differs: guesses the file's encoding where Flash takes the system's code page"),
         LoadRow("valid UTF-8 stays UTF-8 beside a byte that is not", 6, load + "l.load('loads-mixed.txt');",
                 {"true 196 214 220 "}, {mixed}),

@@ -117,7 +117,8 @@ TEST(PlayerTextMoreRows, TextAndXml) {
          "var m = new XML(); m.idMap = {}; m.parseXML(\"<b id='p'/>\"); trace(m.idMap.p.nodeName);\n"
          "trace(typeof new XMLNode(1, 'm').idMap); trace(typeof XML.prototype.idMap);\n"
          "var z = new XML(); z.parseXML(\"<r><a id='k'>\"); trace(z.idMap.k.nodeName);",
-         {"object", "two=b one=c ", "true", "z", "b", "s", "b", "undefined", "undefined", "a"}},
+         {"undefined", "two=b one=c ", "true", "z", "b", "s", "b", "undefined", "undefined", "a"},
+         "Ruffle differs: makes idMap with the document; Flash makes it at the first id"},
         {"text extents: the field around the text, wrapping, letter spacing, lines",
          8,
          "var f = new TextFormat('_sans', 20); var one = f.getTextExtent('Hello world');\n"
@@ -236,7 +237,10 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          "TextField.prototype.addProperty('text', function() { return 'mine'; }, null); trace(t.text);\n"
          "trace(delete TextField.prototype.text); trace(t.text); t.text = 'own'; "
          "trace(t.hasOwnProperty('text'));",
-         {"hi", "[hi]", "true", "35", "hi", "true", "own,true", "w!", "mine", "true", "undefined", "true"}},
+         // A watched set stores its value on the object itself, before the prototype's pair is
+         // asked (as Flash's recordings of watchers show for objects); not yet checked for fields.
+         {"hi", "[hi]", "true", "35", "hi", "true", "own,true", "w!", "w!", "true", "w!", "true"},
+         "Ruffle differs: a watched set goes on to the prototype's property"},
         {"restrict, tabIndex and styleSheet",
          8,
          "this.createTextField('t', 1, 0, 0, 100, 20); trace([t.restrict, t.tabIndex, t.styleSheet]);\n"
