@@ -348,7 +348,9 @@ class Interp {
     // A chain longer than a lookup follows stops the scripts; quiet, it is not found.
     bool GetFromChain(Object* object, String* name, const Value& self, Value& out, Object** holder = nullptr,
                       bool quiet = false);
+    // The nearest visible accessor pair for name on object or its prototypes; null when none.
     // links: how far up the chain object is from where the set began.
+    Property* AccessorUp(Object* object, String* name, int links);
     bool SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value, int links);
     // Too deep a recursion (calls, or a prototype chain's lookup) stops the script.
     [[noreturn]] void TooDeep(const char* why);

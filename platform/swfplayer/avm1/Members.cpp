@@ -196,17 +196,22 @@ bool Interp::HasOwnMember(Object* object, String* name) {
     return FindOwn(object, name) != nullptr;
 }
 
-bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value,
-                                int links) {
+Property* Interp::AccessorUp(Object* object, String* name, int links) {
     for (Object* o = object;; o = Link(o), ++links) {
         if (links > kMaxProtoChain) TooDeep("a prototype chain is too long");
-        if (!o) return false;
-        // The nearest accessor up the chain takes the set, past plain properties on the way.
+        if (!o) return nullptr;
         Property* p = o->Own().Find(name, CaseSensitive());
-        if (!p || !p->IsAccessor() || !property::Visible(p->Flags(), version_)) continue;
-        CallSetter(p->Pair(), self, value);
-        return true;
+        if (p && p->IsAccessor() && property::Visible(p->Flags(), version_)) return p;
     }
+}
+
+bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self, const Value& value,
+                                int links) {
+    // The nearest accessor up the chain takes the set, past plain properties on the way.
+    Property* p = AccessorUp(object, name, links);
+    if (!p) return false;
+    CallSetter(p->Pair(), self, value);
+    return true;
 }
 
 Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
@@ -232,9 +237,11 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     if (p && (p->Flags() & property::kReadOnly) && !p->IsAccessor()) return;
     if (p && !property::Visible(p->Flags(), version_)) p = nullptr;
     // A watcher sees the set first (an accessor's old value is the one it last stored) and
-    // decides the value stored or handed to the setter. The property is made before the
-    // watcher runs; one the watcher deleted takes nothing.
+    // decides the value stored or handed to the setter. A property the set would make is made
+    // before the watcher runs, and one the watcher deleted takes nothing; a set an accessor
+    // up the chain takes still goes to it.
     bool watched = false;
+    bool inherited = false;
     if (auto* watches = o->Watches()) {
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
@@ -242,8 +249,11 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
             // A set inside the watcher calls it again only from SWF 7 on, and only so deep.
             if (w.running >= (version_ <= 6 ? 1 : kMaxWatchDepth)) break;
             if (!p && !o->Own().Find(name, CaseSensitive())) {
-                o->Own().Add(name, Value());
-                heap_.Charge(sizeof(Property));
+                inherited = AccessorUp(Link(o), name, 1) != nullptr;
+                if (!inherited) {
+                    o->Own().Add(name, Value());
+                    heap_.Charge(sizeof(Property));
+                }
             }
             const Value old = !p ? Value() : p->IsAccessor() ? p->Pair()->before : p->Get();
             watched = true;
@@ -271,7 +281,7 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     // The watcher may have changed the map. A property hidden from this version is found
     // too: the set shows it again, and an accessor's setter still takes the value.
     p = o->Own().Find(name, CaseSensitive());
-    if (!p && (watched || SetThroughAccessor(Link(o), name, Value(o), v, 1))) return;
+    if (!p && ((watched && !inherited) || SetThroughAccessor(Link(o), name, Value(o), v, 1))) return;
     if (p) {
         p->SetFlags(p->Flags() & ~property::kVersionBits);
         if (p->IsAccessor()) {

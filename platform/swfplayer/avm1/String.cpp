@@ -263,12 +263,7 @@ int CodePageByte(char16_t unit) {
 }
 
 String* Strings::MakeCodePage(std::string_view bytes) {
-    std::u16string units(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        units[i] = CodePageUnit(c);
-    }
-    return Make(units);
+    return MakeLatin1(bytes);
 }
 
 String* Strings::Repeat(char16_t unit, std::uint32_t count) {

@@ -237,10 +237,7 @@ TEST(PlayerTextMoreRows, PropertiesOfThePrototypes) {
          "TextField.prototype.addProperty('text', function() { return 'mine'; }, null); trace(t.text);\n"
          "trace(delete TextField.prototype.text); trace(t.text); t.text = 'own'; "
          "trace(t.hasOwnProperty('text'));",
-         // A watched set stores its value on the object itself, before the prototype's pair is
-         // asked (as Flash's recordings of watchers show for objects); not yet checked for fields.
-         {"hi", "[hi]", "true", "35", "hi", "true", "own,true", "w!", "w!", "true", "w!", "true"},
-         "Ruffle differs: a watched set goes on to the prototype's property"},
+         {"hi", "[hi]", "true", "35", "hi", "true", "own,true", "w!", "mine", "true", "undefined", "true"}},
         {"restrict, tabIndex and styleSheet",
          8,
          "this.createTextField('t', 1, 0, 0, 100, 20); trace([t.restrict, t.tabIndex, t.styleSheet]);\n"
