@@ -77,12 +77,23 @@ Value GetTransparent(Interp&, Value self, Args) {
     return Live(self, [](BitmapData& d) { return Value(d.Transparent()); });
 }
 
+// A rectangle made by constructor (flash.geom.Rectangle as the globals held it), or a plain
+// object with its four members when that is no object.
+Value RectangleBy(Interp& in, const Value& constructor, const QRect& r) {
+    const Value args[] = {Value(r.x()), Value(r.y()), Value(r.width()), Value(r.height())};
+    if (constructor.IsObject()) return in.Construct(constructor, args);
+    avm1::Object* o = in.NewObject(in.protos.object);
+    const char* names[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) in.SetMember(Value(o), in.Intern(names[i]), args[i]);
+    return Value(o);
+}
+
 // Made by flash.geom.Rectangle as the globals hold it now; -1 when that is no function.
 Value GetRectangle(Interp& in, Value self, Args) {
     return Live(self, [&](BitmapData& d) {
         const Value rectangle = FindGlobal(in, "flash.geom.Rectangle");
         if (!rectangle.IsObject() || !rectangle.o->Is(avm1::ObjectKind::Function)) return Value(-1);
-        return MakeRectangle(in, d.Rect());
+        return RectangleBy(in, rectangle, d.Rect());
     });
 }
 
@@ -261,13 +272,7 @@ QTransform ReadMatrix(Interp& in, const Value& v) {
 }
 
 Value MakeRectangle(Interp& in, const QRect& r) {
-    const Value args[] = {Value(r.x()), Value(r.y()), Value(r.width()), Value(r.height())};
-    const Value rectangle = FindGlobal(in, "flash.geom.Rectangle");
-    if (rectangle.IsObject()) return in.Construct(rectangle, args);
-    avm1::Object* o = in.NewObject(in.protos.object);
-    const char* names[] = {"x", "y", "width", "height"};
-    for (int i = 0; i < 4; ++i) in.SetMember(Value(o), in.Intern(names[i]), args[i]);
-    return Value(o);
+    return RectangleBy(in, FindGlobal(in, "flash.geom.Rectangle"), r);
 }
 
 void InstallBitmapData(Interp& in) {

@@ -58,7 +58,7 @@ Value ConstructList(Interp& in, Value self, Args) {
 
 void InstallFileReference(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "net"), "FileReference", ConstructFile);
-    avm1::InitializeBroadcaster(in, proto);
+    InstallListeners(in, proto);
     for (const char* name : {"browse", "download", "upload"})
         in.DefineOwn(proto, in.Intern(name), in.NewNative(AnswersFalse), kMethod);
     in.DefineOwn(proto, in.Intern("cancel"), in.NewNative(DoesNothing), kMethod);
@@ -67,7 +67,7 @@ void InstallFileReference(Interp& in) {
 
 void InstallFileReferenceList(Interp& in) {
     avm1::Object* proto = PackageClass(in, Package(in, "net"), "FileReferenceList", ConstructList);
-    avm1::InitializeBroadcaster(in, proto);
+    InstallListeners(in, proto);
     in.DefineOwn(proto, in.Intern("browse"), in.NewNative(AnswersFalse), kMethod);
 }
 

@@ -31,9 +31,9 @@ bool LoadState::Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::O
     return true;
 }
 
-void LoadState::CancelFor(avm1::Object* target) {
+void LoadState::CancelFor(avm1::Object* target, std::uint64_t before) {
     std::erase_if(waiting, [&](const Waiting& w) {
-        if (w.target != target) return false;
+        if (w.target != target || w.id >= before) return false;
         loader->Cancel(w.id);
         return true;
     });
@@ -260,7 +260,7 @@ void RunLoads(avm1::Interp& in) {
                     break;
                 case LoadState::Kind::Unload:
                     if (Clip* clip = HostOf(in).ClipOf(w.target); clip && clip->parent)
-                        UnloadClip(in, *clip, true);
+                        UnloadClip(in, *clip, true, w.id);
                     break;
             }
         } catch (const avm1::ScriptAbort& a) {

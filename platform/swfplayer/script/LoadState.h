@@ -41,8 +41,9 @@ class LoadState final : public avm1::Object {
 
     // Queues a load of url for target; false (a line in the log) when too many wait.
     bool Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target);
-    // Drops the loads waiting for target (a clip unloaded, a new load over an old one).
-    void CancelFor(avm1::Object* target);
+    // Drops the loads waiting for target (a clip unloaded, a new load over an old one); with
+    // before, only those asked before the load of that id (an unload keeps the loads after it).
+    void CancelFor(avm1::Object* target, std::uint64_t before = UINT64_MAX);
 
     std::unique_ptr<load::Loader> loader;
     std::filesystem::path moviePath;  // empty for a movie from memory
@@ -93,8 +94,9 @@ void RunClipLoads(avm1::Interp& in);
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);
 // The clip's content goes: an empty clip with its placement stays (unloadMovie).
 // forget: what scripts set on the clip goes too (a load of nothing, which waits for the tick's
-// scripts); unloadMovie and unloadClip keep it.
-void UnloadClip(avm1::Interp& in, Clip& clip, bool forget = false);
+// scripts); unloadMovie and unloadClip keep it. The loads waiting for the clip are dropped, of
+// a waiting unload only those asked before it (its id, before).
+void UnloadClip(avm1::Interp& in, Clip& clip, bool forget = false, std::uint64_t before = UINT64_MAX);
 void CompleteClipLoad(avm1::Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r);
 // onLoadInit for the loads whose first frame has run.
 void RunClipInits(avm1::Interp& in);

@@ -91,9 +91,9 @@ bool LoadIntoClip(Interp& in, avm1::Object* clip, std::string_view url, avm1::Ob
     return true;
 }
 
-void UnloadClip(Interp& in, Clip& clip, bool forget) {
+void UnloadClip(Interp& in, Clip& clip, bool forget, std::uint64_t before) {
     avm1::Object* object = HostOf(in).ObjectOf(clip);
-    LoadState::Of(in).CancelFor(object);
+    LoadState::Of(in).CancelFor(object, before);
     if (!clip.parent) return;
     clip.runtime.UnloadContent(clip);
     if (!forget) return;

@@ -270,6 +270,8 @@ DisplayObject* RuntimeHost::FindPath(const std::string& path) {
 
 DisplayObject* RuntimeHost::ResolveFrom(DisplayObject* from, const std::string& path) {
     if (!from) return nullptr;
+    // Charged for its length, as a name looked up is: hosts resolve paths outside scripts too.
+    if (in_) in_->Spend(TextWork(path.size()));
     const bool dots = path.find('/') == std::string::npos;
     const bool ignoreCase = in_ ? in_->Version() < 7 : VersionOf(*from) < 7;
     DisplayObject* at = from;

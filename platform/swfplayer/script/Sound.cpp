@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -23,7 +25,9 @@ using Args = std::span<const Value>;
 class SoundObject final : public avm1::Object {
   public:
     explicit SoundObject(avm1::Object* proto) : Object(proto, avm1::ObjectKind::Host) { hooks_ = true; }
-    std::size_t Bytes() const override { return Object::Bytes() + sizeof(*this) - sizeof(Object); }
+    std::size_t Bytes() const override {
+        return Object::Bytes() + sizeof(*this) - sizeof(Object) + path.capacity();
+    }
     // duration and position, made by the object as it reads.
     bool GetOwn(Interp& in, avm1::String* name, Value& out) override;
 
@@ -72,7 +76,7 @@ SoundObject* Self(const Value& self) {
 }
 
 // The display object whose transform a sound object sets; null for the global one (and for
-// one whose clip has gone).
+// one whose clip has gone). Its path is walked anew: a native looks it up once and passes it.
 DisplayObject* TargetOf(Interp& in, const SoundObject& s) {
     if (s.global || s.path.empty()) return nullptr;
     RuntimeHost& host = HostOf(in);
@@ -80,9 +84,9 @@ DisplayObject* TargetOf(Interp& in, const SoundObject& s) {
     return *s.base ? host.ResolveFrom(*s.base, s.path) : nullptr;
 }
 
-SoundTransform Transform(Interp& in, const SoundObject& s) {
+SoundTransform Transform(Interp& in, const SoundObject& s, DisplayObject* target) {
     if (s.loadedTransform) return *s.loadedTransform;
-    if (DisplayObject* d = TargetOf(in, s)) return d->sound;
+    if (target) return target->sound;
     RuntimeHost& host = HostOf(in);
     SoundTransform t = host.mixer ? host.mixer->Transform() : SoundTransform();
     t.volume = host.volume;
@@ -91,10 +95,10 @@ SoundTransform Transform(Interp& in, const SoundObject& s) {
 
 // The loaded sound's transform too, where it has one; it reaches the speakers through the
 // clip's transform or the global one as the object's other sounds do.
-void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
+void SetTransform(Interp& in, SoundObject& s, DisplayObject* target, const SoundTransform& t) {
     if (s.loadedTransform) s.loadedTransform = t;
     if (!s.global) {
-        if (DisplayObject* d = TargetOf(in, s)) d->sound = t;
+        if (target) target->sound = t;
         return;
     }
     RuntimeHost& host = HostOf(in);
@@ -108,14 +112,14 @@ void SetTransform(Interp& in, SoundObject& s, const SoundTransform& t) {
 }
 
 // The movie whose exported names a sound object looks up: its clip's, else level 0's.
-const Movie* MovieOf(Interp& in, const SoundObject& s) {
-    if (DisplayObject* d = TargetOf(in, s)) return &d->runtime.GetMovie();
+const Movie* MovieOf(Interp& in, DisplayObject* target) {
+    if (target) return &target->runtime.GetMovie();
     Runtime* level0 = HostOf(in).LevelRuntime(0);
     return level0 ? &level0->GetMovie() : nullptr;
 }
 
-const SoundCharacter* Exported(Interp& in, const SoundObject& s, const std::string& name) {
-    const Movie* movie = MovieOf(in, s);
+const SoundCharacter* Exported(Interp& in, DisplayObject* target, const std::string& name) {
+    const Movie* movie = MovieOf(in, target);
     if (!movie) return nullptr;
     auto it = movie->exports.find(name);
     if (it == movie->exports.end())  // names in any case, in every version
@@ -154,13 +158,18 @@ Value Construct(Interp& in, Value self, Args args) {
     s->global = false;  // a target that names nothing: the sound acts on nothing
     RuntimeHost& host = HostOf(in);
     if (target.IsObject()) {
-        if (DisplayObject* d = host.DisplayOf(target.o)) s->path = host.DotPath(*d);
+        if (DisplayObject* d = host.DisplayOf(target.o)) {
+            s->path = host.DotPath(*d);
+            in.Work(s->path.size() / 16 + 1);  // an action for every 16 characters, as names cost
+            in.Charge(s->path.capacity());
+        }
         return {};
     }
     avm1::Object* timeline = in.CurrentTarget();
     DisplayObject* from = timeline ? host.DisplayOf(timeline) : nullptr;
     if (!from) return {};
     s->path = in.ToString(target)->ToUtf8();
+    in.Charge(s->path.capacity());
     s->base = from->runtime.HandleOf(*from);
     return {};
 }
@@ -169,23 +178,39 @@ avm1::Object* Allocate(Interp& in, avm1::Object* proto) {
     return in.GetHeap().Make<SoundObject>(proto);
 }
 
-// Whether a sound object acts on anything: the global one, or one whose clip is there.
-bool Acts(Interp& in, const SoundObject* s) {
-    return s && (s->global || TargetOf(in, *s));
+// The clip a sound object's voices answer to: its target's handle (none for the global one).
+std::shared_ptr<DisplayObject*> Owner(DisplayObject* target) {
+    return target ? target->runtime.HandleOf(*target) : nullptr;
+}
+
+// What a handle holds still: the clip, or null once a script took it away.
+DisplayObject* Still(const std::shared_ptr<DisplayObject*>& held) {
+    return held ? *held : nullptr;
+}
+
+// Whether a sound object acts on anything: the global one, or one whose clip is there (then
+// target).
+bool Acts(Interp& in, const SoundObject* s, DisplayObject*& target) {
+    if (!s) return false;
+    target = TargetOf(in, *s);
+    return s->global || target;
 }
 
 Value GetVolume(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(in, s)) return {};
-    return Transform(in, *s).volume;
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target)) return {};
+    return Transform(in, *s, target).volume;
 }
 
 Value SetVolume(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
-    if (!Acts(in, s)) return {};
-    SoundTransform t = Transform(in, *s);
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target)) return {};
+    SoundTransform t = Transform(in, *s, target);
+    const auto held = Owner(target);  // the volume's valueOf may take the clip away
     t.volume = in.ToInt32(Arg(args, 0));
-    SetTransform(in, *s, t);
+    SetTransform(in, *s, Still(held), t);
     return {};
 }
 
@@ -193,27 +218,31 @@ Value SetVolume(Interp& in, Value self, Args args) {
 // counts by its size: -20 loses as much as 20).
 Value GetPan(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(in, s)) return {};
-    const SoundTransform t = Transform(in, *s);
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target)) return {};
+    const SoundTransform t = Transform(in, *s, target);
     return t.ll != 100 ? 100 - std::abs(t.ll) : std::abs(t.rr) - 100;
 }
 
 Value SetPan(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
-    if (!Acts(in, s)) return {};
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target)) return {};
+    const auto held = Owner(target);  // the pan's valueOf may take the clip away
     const double pan = in.ToInt32(Arg(args, 0));
-    SoundTransform t = Transform(in, *s);
+    SoundTransform t = Transform(in, *s, Still(held));
     t.ll = pan > 0 ? 100 - pan : 100;
     t.rr = pan < 0 ? 100 + pan : 100;
     t.lr = t.rl = 0;
-    SetTransform(in, *s, t);
+    SetTransform(in, *s, Still(held), t);
     return {};
 }
 
 Value GetTransform(Interp& in, Value self, Args) {
     SoundObject* s = Self(self);
-    if (!Acts(in, s)) return {};
-    const SoundTransform t = Transform(in, *s);
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target)) return {};
+    const SoundTransform t = Transform(in, *s, target);
     avm1::Object* o = in.NewObject(in.protos.object);
     for (auto [name, value] : {std::pair{"ll", t.ll}, {"lr", t.lr}, {"rr", t.rr}, {"rl", t.rl}})
         in.SetMember(Value(o), in.Intern(name), value);
@@ -225,19 +254,22 @@ Value GetTransform(Interp& in, Value self, Args) {
 Value SetTransformMethod(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
     const Value from = Arg(args, 0);
-    if (!Acts(in, s) || !from.IsObject()) return {};
-    SoundTransform t = Transform(in, *s);
+    DisplayObject* target = nullptr;
+    if (!Acts(in, s, target) || !from.IsObject()) return {};
+    SoundTransform t = Transform(in, *s, target);
+    const auto held = Owner(target);  // the numbers' valueOf may take the clip away
     for (auto [name, field] : {std::pair{"ll", &t.ll}, {"lr", &t.lr}, {"rr", &t.rr}, {"rl", &t.rl}})
         if (const avm1::Property* p = from.o->Own().Find(in.Intern(name), in.CaseSensitive()))
             *field = p->IsAccessor() ? 0 : in.ToInt32(p->Get());
-    SetTransform(in, *s, t);
+    SetTransform(in, *s, Still(held), t);
     return {};
 }
 
 Value AttachSound(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
     if (!s || args.empty()) return {};
-    const SoundCharacter* c = Exported(in, *s, in.ToString(args[0])->ToUtf8());
+    const std::string name = in.ToString(args[0])->ToUtf8();
+    const SoundCharacter* c = Exported(in, TargetOf(in, *s), name);
     if (!c) return {};
     s->sound = Decoded(in, *c);
     s->source = c;
@@ -245,16 +277,12 @@ Value AttachSound(Interp& in, Value self, Args args) {
     return {};
 }
 
-// The clip a sound object's voices answer to: its target's handle (none for the global one).
-std::shared_ptr<DisplayObject*> Owner(Interp& in, const SoundObject& s) {
-    DisplayObject* d = TargetOf(in, s);
-    return d ? d->runtime.HandleOf(*d) : nullptr;
-}
-
 void Play(Interp& in, SoundObject& s, double offset, int loops) {
     RuntimeHost& host = HostOf(in);
-    if (!host.mixer || !s.sound || (!s.global && !TargetOf(in, s))) return;
-    host.mixer->StartSound(s.sound, offset, loops, Owner(in, s), s.tag, s.source);
+    if (!host.mixer || !s.sound) return;
+    DisplayObject* target = TargetOf(in, s);
+    if (!s.global && !target) return;
+    host.mixer->StartSound(s.sound, offset, loops, Owner(target), s.tag, s.source);
     StateOf(in)->playing[s.tag] = &s;
 }
 
@@ -278,16 +306,18 @@ Value Stop(Interp& in, Value self, Args args) {
     SoundObject* s = Self(self);
     RuntimeHost& host = HostOf(in);
     if (!s || !host.mixer) return {};
+    const std::optional<std::string> name =
+        args.empty() ? std::nullopt : std::optional(in.ToString(args[0])->ToUtf8());
+    DisplayObject* clip = TargetOf(in, *s);  // after the name's toString, which may take it away
     const void* only = nullptr;
-    if (!args.empty()) {
-        only = Exported(in, *s, in.ToString(args[0])->ToUtf8());
+    if (name) {
+        only = Exported(in, clip, *name);
         if (!only) return {};
     }
     if (s->global && !only) {
         host.StopSounds();
         return {};
     }
-    const DisplayObject* clip = TargetOf(in, *s);
     if (!s->global && !clip) return {};
     host.mixer->Stop([&](const void* source, DisplayObject* owner) {
         return (!only || source == only) && (!clip || Within(owner, clip));

@@ -94,6 +94,8 @@ TEST_F(ClipLoading, EveryWayOfNamingTheClipLoadsIntoIt) {
         {"c.d.loadMovie('child.swf');", "_level0.c.d"},
         {"new MovieClipLoader().loadClip('child.swf', c);", "_level0.c"},
         {"new MovieClipLoader().loadClip('child.swf', '_level0.c.d');", "_level0.c.d"},
+        // The unload asked first goes first: the load after it stands.
+        {"unloadMovie('c'); loadMovie('child.swf', 'c');", "_level0.c"},
         {"c.d.onEnterFrame = function() { this.loadMovie('child.swf'); delete this.onEnterFrame; };",
          "_level0.c.d"},
     };

@@ -127,6 +127,25 @@ ColorTransform Quantized(const ColorTransform& c) {
     return {mul(c.rm), mul(c.gm), mul(c.bm), mul(c.am), off(c.ra), off(c.ga), off(c.ba), off(c.aa)};
 }
 
+// Worked in doubles (exact as far as integers go there): the products of clips nested deep
+// pass any integer type.
+ColorTransform ThenFixed(const ColorTransform& child, const ColorTransform& parent) {
+    auto step = [](float m) { return std::round(double(m) * 256); };
+    auto cut = [](double product) { return std::floor(product / 256); };
+    auto mul = [&](float c, float p) { return float(cut(step(c) * step(p)) / 256); };
+    auto off = [&](float o, float pm, float po) {
+        return float(cut(std::round(double(o)) * step(pm)) + std::round(double(po)));
+    };
+    return {mul(child.rm, parent.rm),
+            mul(child.gm, parent.gm),
+            mul(child.bm, parent.bm),
+            mul(child.am, parent.am),
+            off(child.ra, parent.rm, parent.ra),
+            off(child.ga, parent.gm, parent.ga),
+            off(child.ba, parent.bm, parent.ba),
+            off(child.aa, parent.am, parent.aa)};
+}
+
 }  // namespace geom
 
 void InstallColorTransform(Interp& in) {

@@ -7,6 +7,7 @@
 // numbers pass through it on every operation (MatrixFrom, NewMatrix).
 
 #include <QTransform>
+#include <span>
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/movie/Records.h"
@@ -20,6 +21,8 @@ double Twips(double pixels);
 // A matrix object's numbers in Flash's own form (translation in twips); an object without
 // them gives NaN scales.
 QTransform MatrixFrom(avm1::Interp& in, const avm1::Value& matrix);
+// The same from the members a, b, c, d, tx and ty as a caller read them.
+QTransform MatrixFromMembers(avm1::Interp& in, std::span<const avm1::Value, 6> members);
 // A Matrix object from a matrix in twips (scales and skews read back in single precision).
 avm1::Value NewMatrix(avm1::Interp& in, const QTransform& m);
 avm1::Value NewPoint(avm1::Interp& in, double x, double y);
@@ -29,6 +32,9 @@ avm1::Value NewColorTransform(avm1::Interp& in, const ColorTransform& c);
 bool ColorTransformFrom(avm1::Interp& in, const avm1::Value& value, ColorTransform& out);
 // A colour transform as a display object holds it: multipliers in 1/256 steps, whole offsets.
 ColorTransform Quantized(const ColorTransform& c);
+// The parent's transform after the child's, in Flash's fixed point: multipliers in 1/256
+// steps and offsets whole, each product cut down to that step.
+ColorTransform ThenFixed(const ColorTransform& child, const ColorTransform& parent);
 
 }  // namespace geom
 

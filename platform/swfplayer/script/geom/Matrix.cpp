@@ -43,6 +43,13 @@ QTransform ToTransform(const Held& h) {
     return QTransform(h.a, h.b, h.c, h.d, h.tx, h.ty);
 }
 
+// a, b, c, d, tx and ty (in pixels) in Flash's form.
+QTransform FromNumbers(const double (&n)[6]) {
+    const Held h{static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                 static_cast<float>(n[3]), geom::Twips(n[4]),        geom::Twips(n[5])};
+    return ToTransform(h);
+}
+
 // outer after inner: what inner maps, outer maps on.
 Held Then(const Held& inner, const Held& outer) {
     Held r;
@@ -205,14 +212,16 @@ double Twips(double pixels) {
 }
 
 QTransform MatrixFrom(Interp& in, const Value& matrix) {
-    auto n = [&](const char* name) { return NumberMember(in, matrix, name); };
-    const Held h{static_cast<float>(n("a")),
-                 static_cast<float>(n("b")),
-                 static_cast<float>(n("c")),
-                 static_cast<float>(n("d")),
-                 Twips(n("tx")),
-                 Twips(n("ty"))};
-    return ToTransform(h);
+    const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+    double n[6];
+    for (int i = 0; i < 6; ++i) n[i] = NumberMember(in, matrix, names[i]);
+    return FromNumbers(n);
+}
+
+QTransform MatrixFromMembers(Interp& in, std::span<const Value, 6> members) {
+    double n[6];
+    for (int i = 0; i < 6; ++i) n[i] = in.ToNumber(members[i]);
+    return FromNumbers(n);
 }
 
 Value NewMatrix(Interp& in, const QTransform& m) {

@@ -68,12 +68,11 @@ double Drawable(double v) {
 
 // The scales and rotation a script read or set stay as they were: Flash keeps them apart
 // from the matrix and does not work them out anew.
-void SetMatrixOf(Interp& in, DisplayObject& d, const Value& matrix) {
+void SetMatrixOf(DisplayObject& d, const QTransform& m) {
     auto& kept = d.scriptScale;
     const QTransform& was = d.matrix;
     const bool keep = kept && kept->made.m11() == was.m11() && kept->made.m12() == was.m12() &&
                       kept->made.m21() == was.m21() && kept->made.m22() == was.m22();
-    const QTransform m = geom::MatrixFrom(in, matrix);
     d.matrix = QTransform(Drawable(m.m11()), Drawable(m.m12()), Drawable(m.m21()), Drawable(m.m22()), m.dx(),
                           m.dy());
     if (keep)
@@ -87,9 +86,13 @@ Value SetMatrix(Interp& in, Value self, Args args) {
     DisplayObject* d = Target(in, self);
     const Value m = Arg(args, 0);
     if (!d || !m.IsObject()) return {};
-    for (const char* name : {"a", "b", "c", "d", "tx", "ty"})
-        if (in.GetMember(m, in.Intern(name)).IsUndefined()) return {};
-    SetMatrixOf(in, *d, m);
+    const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+    Value members[6];
+    for (int i = 0; i < 6; ++i)
+        if ((members[i] = in.GetMember(m, in.Intern(names[i]))).IsUndefined()) return {};
+    const QTransform matrix = geom::MatrixFromMembers(in, members);
+    // The members' getters and valueOf may have taken the clip away.
+    if ((d = Target(in, self))) SetMatrixOf(*d, matrix);
     return {};
 }
 
@@ -110,34 +113,13 @@ Value SetColorTransform(Interp& in, Value self, Args args) {
     return {};
 }
 
-// The parent's transform after the child's, in Flash's fixed point: multipliers in 1/256
-// steps and offsets whole, each product cut down to that step.
-ColorTransform ThenFixed(const ColorTransform& child, const ColorTransform& parent) {
-    auto step = [](float m) { return std::llround(double(m) * 256); };
-    auto cut = [](long long product) {
-        return double(product >= 0 ? product / 256 : -((-product + 255) / 256));
-    };
-    auto mul = [&](float c, float p) { return float(cut(step(c) * step(p)) / 256); };
-    auto off = [&](float o, float pm, float po) {
-        return float(cut(std::llround(double(o)) * step(pm)) + std::llround(double(po)));
-    };
-    return {mul(child.rm, parent.rm),
-            mul(child.gm, parent.gm),
-            mul(child.bm, parent.bm),
-            mul(child.am, parent.am),
-            off(child.ra, parent.rm, parent.ra),
-            off(child.ga, parent.gm, parent.ga),
-            off(child.ba, parent.bm, parent.ba),
-            off(child.aa, parent.am, parent.aa)};
-}
-
 Value GetConcatenatedColorTransform(Interp& in, Value self, Args) {
     DisplayObject* d = Target(in, self);
     if (!d) return {};
     ColorTransform c = d->color;
     int n = 0;
     for (const DisplayObject* p = ParentOf(*d); p && n < kMaxNesting; p = ParentOf(*p), ++n)
-        c = ThenFixed(c, p->color);
+        c = geom::ThenFixed(c, p->color);
     return geom::NewColorTransform(in, c);
 }
 
