@@ -443,6 +443,14 @@ const Row kMemoryRows[] = {
          setup.files = {{"long.mp3", Mp3(60)}};
          return setup;
      }},
+    // A sound's target path, a megabyte a sound, held by each.
+    {"sounds_of_long_target_paths_each_tick",
+     [] {
+         return ScriptMovie(
+             "var p = 'x'; for (var i = 0; i < 20; ++i) p += p; var keep = [];\n"
+             "this.onEnterFrame = function () { for (var i = 0; i < 100; ++i) keep.push(new Sound(p)); };");
+     },
+     "the scripts hold too much memory", false, kMargin, kSeconds},
     // Running out of memory: the size of a shared object measured without copying the string
     // each reference names; an allocation that fails stops the movie.
     {"shared_object_of_many_references_measured",

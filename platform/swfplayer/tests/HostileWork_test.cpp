@@ -526,6 +526,9 @@ const Row kWorkRows[] = {
                    "var u = '_' + s; var c = this.createEmptyMovieClip('c', 1);\n"
                    "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();",
                    "var v = c[s]; v = c[u]; v = g._x;"),
+    // A sound's target path is walked at each call, and charged for it.
+    LongStringLoop("sound_of_a_long_target_path_in_a_loop", "var o = new Sound(s);",
+                   "o.setVolume(5); o.setPan(o.getVolume()); o.start();"),
 
     // A mask of two fills whose outlines cross each other everywhere: put together rather
     // than united, whose work grows far faster than the crossings.
