@@ -74,34 +74,25 @@ StreamObject* Stream(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<StreamObject*>(v.o) : nullptr;
 }
 
-// The property object or a prototype holds under name, found without running a script.
-const avm1::Property* Find(Interp& in, avm1::Object* object, avm1::String* name) {
-    int links = 0;
-    for (avm1::Object* o = object; o && links <= avm1::kMaxProtoChain; o = in.Link(o), ++links)
-        if (const avm1::Property* p = o->Own().Find(name, in.CaseSensitive());
-            p && avm1::property::Visible(p->Flags(), in.Version()))
-            return p;
-    return nullptr;
-}
-
-// onStatus of the object; an error it has no handler for goes to System.onStatus. Handlers
-// run (and fail) as any the host calls; the info object is made without running a script.
+// onStatus of the object; an error it has no handler for goes to System.onStatus.
 void Status(Interp& in, avm1::Object* target, const char* code, const char* level) {
     avm1::Object* info = in.NewObject(in.protos.object);
-    in.DefineOwn(info, in.Intern("code"), Value(in.Intern(code)));
-    in.DefineOwn(info, in.Intern("level"), Value(in.Intern(level)));
+    in.SetMember(Value(info), in.Intern("code"), Value(in.Intern(code)));
+    in.SetMember(Value(info), in.Intern("level"), Value(in.Intern(level)));
     const Value args[] = {Value(info)};
     avm1::String* onStatus = in.Intern("onStatus");
-    const avm1::Property* handler = Find(in, target, onStatus);
-    const bool handles =
-        handler && (handler->IsAccessor() ||
-                    (handler->Get().IsObject() && handler->Get().o->Is(avm1::ObjectKind::Function)));
-    avm1::Object* to = target;
-    if (!handles && std::string_view(level) == "error") {
-        const avm1::Property* system = Find(in, in.Global(), in.Intern("System"));
-        to = system && !system->IsAccessor() && system->Get().IsObject() ? system->Get().o : nullptr;
+    try {
+        const Value handler = in.GetMember(Value(target), onStatus);
+        if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) {
+            in.Call(handler, Value(target), args);
+        } else if (std::string_view(level) == "error") {
+            const Value system = in.GetMember(Value(in.Global()), in.Intern("System"));
+            if (system.IsObject()) in.CallFromHost(system.o, onStatus, args);
+        }
+    } catch (const avm1::ScriptAbort& a) {
+        in.Log(a.why);
+    } catch (const avm1::ScriptThrow&) {
     }
-    in.CallFromHost(to, onStatus, args);
 }
 
 void Track(Interp& in, StreamObject* s) {
