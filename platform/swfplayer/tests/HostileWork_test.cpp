@@ -452,6 +452,18 @@ const Row kWorkRows[] = {
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
 
+    // A field sized to its text of 16,384 lines (laid out at a cost that ends the first
+    // frame's script): its place and scroll values read in a loop, each read charged for any
+    // walk over its lines.
+    {"autosized_field_of_many_lines_read_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "var x = 0; this.onEnterFrame = function () {\n"
+             "  for (;;) x += t._x + t._alpha + t.maxscroll + t.bottomScroll; };\n"
+             "this.createTextField('t', 1, 0, 0, 100, 20); t.autoSize = 'left';\n"
+             "var s = 'a\\r'; for (var i = 0; i < 14; ++i) s += s; t.text = s;");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(10); }},
     // Flash's quicksort takes n²/2 comparisons of a sorted array of objects (no faster sort
     // gives its order): the comparisons are work, and each tick's sort stops at the budget.
     {"sorted_objects_sorted_each_tick",
@@ -522,6 +534,11 @@ const Row kWorkRows[] = {
     LongStringLoop("clip_renamed_to_long_names_in_a_loop", "var c = this.createEmptyMovieClip('c', 1);",
                    "c._name = s + (n++ & 1);"),
     LongStringLoop("long_labels_looked_up_in_a_loop", "", "gotoAndStop(s); this.gotoAndPlay(s);"),
+    // A field bound to a variable under a clip of a long name, shown again when next read.
+    LongStringLoop("field_bound_through_a_long_name_read_in_a_loop",
+                   "var m = this.createEmptyMovieClip(s, 1); this.createTextField('t', 2, 0, 0, 10, 10);\n"
+                   "t.variable = s + '.v';",
+                   "m.v = n++; var q = t.text + t.variable;"),
     LongStringLoop("long_names_looked_up_on_clips_in_a_loop",
                    "var u = '_' + s; var c = this.createEmptyMovieClip('c', 1);\n"
                    "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();",
