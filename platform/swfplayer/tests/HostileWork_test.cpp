@@ -72,6 +72,26 @@ Row PixelRow(const std::string& name, const std::string& call) {
             kSeconds, [] { return NarrowWork(); }};
 }
 
+// A style sheet s of 20000 styles, a style b of 20000 members and a field t showing HTML
+// with the sheet; each tick calls one of the sheet's walks over them until the budget stops it.
+Row StyleSheetRow(const std::string& name, const std::string& call) {
+    return {name,
+            [call] {
+                return ScriptMovie(
+                    "var s = new TextField.StyleSheet(); var b = {};\n"
+                    "for (var i = 0; i < 20000; ++i) {\n"
+                    "  b['m' + i] = i; s.setStyle('s' + i, {color: '#ff0000'}); }\n"
+                    "this.createTextField('t', 1, 0, 0, 100, 100); t.html = true; t.styleSheet = s;\n"
+                    "this.onEnterFrame = function () { for (;;) " +
+                    call + "; };");
+            },
+            kTooLong,
+            false,
+            kMargin,
+            kSeconds,
+            [] { return NarrowWork(2); }};
+}
+
 // The player's own limits, for the script's tick and one more.
 hostile::Setup PlayersBudget() {
     hostile::Setup setup;
@@ -473,6 +493,29 @@ const Row kWorkRows[] = {
              "this.onEnterFrame = function () { a.sortOn('v', Array.NUMERIC); };");
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+
+    // A node whose childNodes a script has read sets the whole array again at each change
+    // of its children: each change is work, and the loop stops at the budget.
+    {"children_appended_under_a_read_child_list",
+     [] {
+         return ScriptMovie(
+             "var d = new XML(); var r = d.createElement('r'); var c = r.childNodes;\n"
+             "for (var i = 0; i < 20000; ++i) r.appendChild(d.createElement('a'));\n"
+             "trace(c.length);");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(2); }},
+    // A style sheet's walks over its styles, and over a style's members, are work by their count.
+    StyleSheetRow("style_of_many_members_copied_in_a_loop", "s.setStyle('x', b)"),
+    StyleSheetRow("sheet_of_many_styles_named_in_a_loop", "s.getStyleNames()"),
+    StyleSheetRow("sheet_of_many_styles_applied_in_a_loop", "t.htmlText = 'x'"),
+    // Escaping is work by the text's length.
+    {"long_text_escaped_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "var s = 'a<&'; while (s.length < 1000000) s += s; var e = ASnative(100, 5);\n"
+             "this.onEnterFrame = function () { for (;;) e(s); };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(2); }},
 
     // Setting a property of a field walks its listeners (for an onScroller): each set is
     // charged for them.
