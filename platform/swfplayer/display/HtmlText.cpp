@@ -419,10 +419,11 @@ FormattedText ParseHtml(const std::wstring& html, const HtmlOptions& options) {
             if (stack[k].name != name) continue;
             broke = stack[k].format;
             ForParagraphMembers([&](auto member) { broke.*member = current().*member; });
+            // Counted out before the entries above are moved (moved, they hold nothing).
+            for (std::size_t j = k; j < stack.size(); ++j) stackBytes -= stack[j].format.HeldBytes();
             std::vector<Open> above(
                 std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(k) + 1),
                 std::make_move_iterator(stack.end()));
-            for (std::size_t j = k; j < stack.size(); ++j) stackBytes -= stack[j].format.HeldBytes();
             stack.resize(k);
             for (Open& o : above) {
                 if (o.name != L"li" && o.name != L"textformat") continue;

@@ -77,7 +77,7 @@ bool ClipObject::GetOwn(avm1::Interp& in, avm1::String* name, avm1::Value& out) 
     if (d->type == ObjectType::EditText && GetFieldSize(in, static_cast<EditTextObject&>(*d), name, out))
         return true;
     if (const int index = host.PropertyIndex(name); index >= 0) {
-        if (d->type == ObjectType::EditText) SettleFieldLayout(static_cast<EditTextObject&>(*d));
+        if (d->type == ObjectType::EditText) SettleFieldLayout(in, static_cast<EditTextObject&>(*d));
         out = host.Property(*d, index);
         return true;
     }

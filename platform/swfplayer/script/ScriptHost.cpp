@@ -369,31 +369,50 @@ void ScriptHost::RefreshFields() {
     RefreshFields(runtime_.Root(), 0);
 }
 
-void ScriptHost::RefreshFields(Clip& clip, int nesting) {
+namespace {
+
+// The fields bound to variables under clip, found before any script runs: a value's
+// toString or a getter may remove fields and clips.
+void BoundFields(Clip& clip, int nesting, std::vector<ObjectHandle>& out) {
     if (nesting > 64) return;
     for (auto& [depth, child] : clip.children) {
-        if (child->type == ObjectType::Sprite) {
-            RefreshFields(static_cast<Clip&>(*child), nesting + 1);
-        } else if (child->type == ObjectType::EditText) {
-            auto& field = static_cast<EditTextObject&>(*child);
-            const std::string& variable = field.variable;
-            if (variable.empty()) continue;
-            // The variable and any path in its name start from the field's timeline.
-            avm1::Object* timeline = ObjectOf(clip);
-            avm1::NativeScope hold(*interp_);
-            try {  // a value's own toString may run away or throw
-                // The name is copied and looked up: its length counts.
-                interp_->Work(variable.size() / 16 + 1);
-                avm1::String* path = interp_->Str().MakeUtf8(variable);
-                // A variable that does not exist yet takes the field's text.
-                if (!interp_->HasVariable(timeline, path))
-                    script::StoreVariable(*interp_, field);
-                else
-                    field.ShowVariable(
-                        utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8()));
-            } catch (const avm1::ScriptAbort&) {
-            } catch (const avm1::ScriptThrow&) {
+        if (child->type == ObjectType::Sprite)
+            BoundFields(static_cast<Clip&>(*child), nesting + 1, out);
+        else if (child->type == ObjectType::EditText &&
+                 !static_cast<EditTextObject&>(*child).variable.empty())
+            out.push_back(child->runtime.HandleOf(*child));
+    }
+}
+
+}  // namespace
+
+void ScriptHost::RefreshFields(Clip& clip, int nesting) {
+    std::vector<ObjectHandle> fields;
+    BoundFields(clip, nesting, fields);
+    for (const ObjectHandle& handle : fields) {
+        if (!*handle || (*handle)->type != ObjectType::EditText || !(*handle)->parent) continue;
+        auto& field = static_cast<EditTextObject&>(**handle);
+        const std::string& variable = field.variable;
+        if (variable.empty()) continue;
+        // Shown now, so a set elsewhere waits for the next one.
+        field.variableStale = false;
+        // The variable and any path in its name start from the field's timeline.
+        avm1::Object* timeline = ObjectOf(*field.parent);
+        avm1::NativeScope hold(*interp_);
+        try {  // a value's own toString may run away or throw
+            // The name is copied and looked up: its length counts.
+            interp_->Work(variable.size() / 16 + 1);
+            avm1::String* path = interp_->Str().MakeUtf8(variable);
+            // A variable that does not exist yet takes the field's text.
+            if (!interp_->HasVariable(timeline, path)) {
+                if (*handle) script::StoreVariable(*interp_, field);
+            } else {
+                const std::wstring text =
+                    utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
+                if (*handle) field.ShowVariable(text);
             }
+        } catch (const avm1::ScriptAbort&) {
+        } catch (const avm1::ScriptThrow&) {
         }
         // Each field copies its variable's name (of megabytes, maybe) to look it up: what the
         // last ones made goes before the next ones make more.

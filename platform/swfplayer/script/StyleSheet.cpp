@@ -24,6 +24,8 @@ using Args = std::span<const Value>;
 
 // CSS text past this length is not read.
 constexpr std::size_t kMaxCss = 1 << 20;
+// The members a style's format is read from.
+constexpr std::uint64_t kMembersOfAStyle = 13;
 
 avm1::String* Name(Interp& in, const std::string& s) {
     return in.Str().Intern(in.Str().MakeUtf8(s));
@@ -142,6 +144,7 @@ Value Construct(Interp&, Value, Args) {
 Value Copy(Interp& in, const Value& style) {
     if (!style.IsObject()) return Value::Null();
     avm1::Object* copy = in.NewObject(in.protos.object);
+    in.Work(style.o->Own().Entries().size() + 1);  // a member set each, as a script's
     // By index, a copy of each entry: a setter the copy inherits may change the style's map.
     for (std::size_t i = 0; i < style.o->Own().Entries().size(); ++i) {
         const avm1::Property p = style.o->Own().Entries()[i];
@@ -177,9 +180,11 @@ Value GetStyle(Interp& in, Value self, Args args) {
 Value GetStyleNames(Interp& in, Value self, Args) {
     // The newest first, as a for-in over the styles gives them.
     std::vector<Value> names;
-    if (avm1::Object* styles = self.IsObject() ? Styles(in, self.o, false) : nullptr)
+    if (avm1::Object* styles = self.IsObject() ? Styles(in, self.o, false) : nullptr) {
+        in.Work(styles->Own().Entries().size() / 8 + 1);
         for (const avm1::Property& p : styles->Own().Entries())
             if (p.name) names.push_back(p.name);
+    }
     std::reverse(names.begin(), names.end());
     return in.NewArray(names);
 }
@@ -231,12 +236,10 @@ Value ParseCSS(Interp& in, Value self, Args args) {
 Value ParseColor(Interp& in, Value, Args args) {
     const Value v = Arg(args, 0);
     if (v.IsNullish()) return Value::Null();
-    const std::string s = in.ToString(v)->ToUtf8();
-    if (s.size() != 7 || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c));
-        }))
-        return Value::Null();
-    return static_cast<double>(std::stoul(s.substr(1), nullptr, 16));
+    const std::wstring s = WideText(in, v);
+    if (s.size() != 7 || s[0] != L'#') return Value::Null();
+    const auto color = ParseHtmlColor(s);
+    return color ? Value(static_cast<double>(*color)) : Value::Null();
 }
 
 // A CSS font list's first family, the generic ones as the device fonts that stand for them.
@@ -289,6 +292,7 @@ void CompleteStyleSheet(Interp& in, avm1::Object* sheet, const Value& text) {
 }
 
 TextFormat StyleFormat(Interp& in, avm1::Object* style) {
+    in.Work(kMembersOfAStyle);  // each looked up, as a script's
     TextFormat f;
     auto text = [&](const char* name) -> std::optional<std::string> {
         const Value v = in.GetMember(style, in.Intern(name));
@@ -322,6 +326,7 @@ std::optional<StyleFormats> StyleSheetFormats(Interp& in, const Value& sheet) {
     const Value styles = in.GetMember(sheet, in.Intern("_css"));
     if (!styles.IsObject()) return std::nullopt;
     StyleFormats formats;
+    in.Work(styles.o->Own().Entries().size() / 16 + 1);
     // By index, a copy of each entry: reading a style may run a getter that changes the map.
     for (std::size_t i = 0; i < styles.o->Own().Entries().size(); ++i) {
         const avm1::Property p = styles.o->Own().Entries()[i];
@@ -351,8 +356,7 @@ void InstallStyleSheet(Interp& in) {
                                                                {"parse", ParseCSS},
                                                                {"setStyle", SetStyle},
                                                                {"transform", Transform}};
-    for (const auto& [name, fn] : scripted)
-        in.DefineOwn(proto, in.Intern(name), avm1::WithPrototype(in, in.NewNative(fn)), avm1::kBuiltinMethod);
+    for (const auto& [name, fn] : scripted) ScriptMethod(in, proto, name, fn, avm1::kBuiltinMethod);
     in.DefineOwn(proto, in.Intern("parseCSS"), in.GetMember(proto, in.Intern("parse")), avm1::kBuiltinMethod);
     const std::pair<const char*, avm1::NativeFn> natives[] = {{"load", Load},
                                                               {"parseCSSFontFamily", ParseCSSFontFamily},

@@ -2,7 +2,9 @@
 // TextField.prototype, and the field's _width and _height, which its object answers itself.
 // Values that make no sense for a property (an unknown type or antiAliasType) leave it as
 // it was.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -153,6 +155,12 @@ void ScrollChanged(Interp& in, EditTextObject& field, int scroll, double hscroll
     }
 }
 
+// The walk over lines first to last (from 1) that finds a scroll value, as the script's work:
+// in a long field sized to its text it passes every line.
+void ChargeWalk(Interp& in, std::int64_t first, std::int64_t last) {
+    in.Work(static_cast<std::uint64_t>(std::max<std::int64_t>(last - first, 0)) / 16 + 1);
+}
+
 // A colour as a number; what is no number is black.
 std::optional<std::uint32_t> Color(Interp& in, const Value& v) {
     const double n = in.ToNumber(v);
@@ -166,7 +174,10 @@ Value Get(Interp& in, EditTextObject& field, P p) {
     Value out;
     if (field.variableStale) {
         field.variableStale = false;
+        // The variable's getter or toString may take the field away.
+        const ObjectHandle alive = field.runtime.HandleOf(field);
         BindVariable(in, field);
+        if (!*alive) return out;
     }
     switch (p) {
         case P::Text:
@@ -217,6 +228,7 @@ Value Get(Interp& in, EditTextObject& field, P p) {
             out = Value(in.Intern(kAutoSizes[static_cast<int>(field.autoSize)]));
             break;
         case P::Variable:
+            in.Work(field.variable.size() / 16 + 1);
             out = field.variable.empty() ? Value::Null() : Value(in.Str().MakeUtf8(field.variable));
             break;
         case P::MaxChars:
@@ -234,12 +246,18 @@ Value Get(Interp& in, EditTextObject& field, P p) {
         case P::Scroll:
             out = field.scroll;
             break;
-        case P::MaxScroll:
-            out = field.MaxScroll();
+        case P::MaxScroll: {
+            const int most = field.MaxScroll();
+            ChargeWalk(in, most, static_cast<std::int64_t>(field.Layout().lines.size()));
+            out = most;
             break;
-        case P::BottomScroll:
-            out = field.BottomScroll();
+        }
+        case P::BottomScroll: {
+            const int bottom = field.BottomScroll();
+            ChargeWalk(in, field.scroll, bottom);
+            out = bottom;
             break;
+        }
         case P::HScroll:
             out = field.hscroll;
             break;
@@ -517,9 +535,12 @@ Value SetProperty(Interp& in, Value self, std::span<const Value> args) {
 
 }  // namespace
 
-void SettleFieldLayout(EditTextObject& field) {
-    if (field.autoSize == EditTextObject::AutoSize::None) return;
+void SettleFieldLayout(Interp& in, EditTextObject& field) {
+    // Only a scrolled field's scroll may lie past its lines: a loop reading _x of a long
+    // field walks none of them.
+    if (field.autoSize == EditTextObject::AutoSize::None || field.scroll <= 1) return;
     const int most = field.MaxScroll();
+    ChargeWalk(in, most, static_cast<std::int64_t>(field.Layout().lines.size()));
     if (field.scroll > most) {
         field.scroll = most;
         ++field.revision;
@@ -528,7 +549,7 @@ void SettleFieldLayout(EditTextObject& field) {
 
 bool GetFieldSize(Interp& in, EditTextObject& field, avm1::String* name, Value& out) {
     const std::optional<P> p = SizeNamed(name);
-    if (p) SettleFieldLayout(field);
+    if (p) SettleFieldLayout(in, field);
     if (p) out = Get(in, field, *p);
     return p.has_value();
 }

@@ -1,6 +1,7 @@
 // A text field's bound variable: the field's text stored into it, and its value shown in
 // the field.
 #include <algorithm>
+#include <vector>
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/script/Classes.h"
@@ -51,8 +52,11 @@ void StoreVariable(Interp& in, EditTextObject& field) {
     DisplayObject* timeline = VariableTimeline(in, field, name, &prefix);
     avm1::Object* holder = timeline ? HostOf(in).ObjectOf(*timeline) : nullptr;
     if (!holder && !prefix.empty()) {
-        // The path may name an object a variable holds ("o.test").
+        // The path may name an object a variable holds ("o.test"), through a getter that may
+        // take the field away.
+        const ObjectHandle alive = field.runtime.HandleOf(field);
         const avm1::Value v = in.GetVariable(HostOf(in).ObjectOf(*field.parent), in.Str().MakeUtf8(prefix));
+        if (!*alive) return;
         if (v.IsObject()) holder = v.o;
     }
     if (!holder || name.empty()) return;
@@ -68,9 +72,15 @@ void BindVariable(Interp& in, EditTextObject& field) {
         std::string name;
         VariableTimeline(in, field, name);
     }
+    // The name is copied and looked up: its length counts.
+    in.Work(field.variable.size() / 16 + 1);
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
-    if (in.HasVariable(timeline, path)) field.ShowVariable(WideText(in, in.GetVariable(timeline, path)));
+    if (!in.HasVariable(timeline, path)) return;
+    // A getter or the value's toString may take the field away.
+    const ObjectHandle alive = field.runtime.HandleOf(field);
+    const std::wstring text = WideText(in, in.GetVariable(timeline, path));
+    if (*alive) field.ShowVariable(text);
 }
 
 void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {
@@ -81,10 +91,22 @@ void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1
         const char before = v[v.size() - name.size() - 1];
         return (before == '.' || before == ':') && NameIs(in, v.substr(v.size() - name.size()), name);
     };
-    for (auto& [depth, child] : clip.children) {
-        if (child->type != ObjectType::EditText) continue;
-        auto& field = static_cast<EditTextObject&>(*child);
-        if (NameIs(in, field.variable, name)) field.ShowVariable(WideText(in, value));
+    // The value's toString may remove fields and clips: the fields are found first, the value
+    // converted once, then shown in those still there and still bound to it.
+    std::vector<ObjectHandle> bound;
+    for (auto& [depth, child] : clip.children)
+        if (child->type == ObjectType::EditText &&
+            NameIs(in, static_cast<EditTextObject&>(*child).variable, name))
+            bound.push_back(child->runtime.HandleOf(*child));
+    if (!bound.empty()) {
+        const ObjectHandle alive = clip.runtime.HandleOf(clip);
+        const std::wstring text = WideText(in, value);
+        for (const ObjectHandle& h : bound) {
+            if (!*h || (*h)->type != ObjectType::EditText) continue;
+            auto& field = static_cast<EditTextObject&>(**h);
+            if (NameIs(in, field.variable, name)) field.ShowVariable(text);
+        }
+        if (!*alive) return;
     }
     // Fields elsewhere show it when next read or drawn: a loop of sets costs a flag each.
     in.Work(clip.remoteFields.size());

@@ -22,7 +22,7 @@ inline avm1::Value TextValue(avm1::Interp& in, const std::wstring& s) {
 void InstallTextFieldProperties(avm1::Interp& in, avm1::Object* proto);
 // A field that sizes itself is laid out before its place or size is read: its scroll
 // comes within the lines it then has.
-void SettleFieldLayout(EditTextObject& field);
+void SettleFieldLayout(avm1::Interp& in, EditTextObject& field);
 // A field's _width and _height, which its own object answers: true when name is one.
 bool GetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, avm1::Value& out);
 bool SetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, const avm1::Value& value);

@@ -72,13 +72,19 @@ enum class From { Setter, Constructor };
 struct Input {
     Value v;
     double first = 0, second = 0;
-    avm1::String* text = nullptr;
+    avm1::String* text = nullptr;  // an object's text; a primitive's is made from v when taken
 };
 
 Input Convert(Interp& in, const Value& v) {
     Input c{v};
     if (v.IsNullish()) return c;
     c.first = in.ToNumber(v);
+    if (!v.IsObject()) {
+        // A primitive converts the same each time, and without side effects: the text is
+        // made by the members that take it.
+        c.second = c.first;
+        return c;
+    }
     c.second = in.ToNumber(v);
     c.text = in.ToString(v);
     return c;
@@ -96,7 +102,7 @@ struct Member {
 
 template <std::optional<std::wstring> TextFormat::*M>
 void ReadText(Interp& in, const Input& c, From, FormatMembers& o) {
-    o.format.*M = c.v.IsNullish() ? std::nullopt : std::optional(utf8::Decode(c.text->ToUtf8()));
+    o.format.*M = c.v.IsNullish() ? std::nullopt : std::optional(WideText(in, c.text ? Value(c.text) : c.v));
     // The object's bytes grow with the text (Bytes counts it at the next collection).
     if (o.format.*M) in.Charge((o.format.*M)->capacity() * sizeof(wchar_t));
 }
@@ -142,12 +148,12 @@ void ReadColor(Interp& in, const Input& c, From, FormatMembers& o) {
 Value WriteColor(Interp&, const FormatMembers& o) {
     return o.format.color ? Value(static_cast<double>(*o.format.color)) : Value::Null();
 }
-void ReadAlign(Interp&, const Input& c, From from, FormatMembers& o) {
+void ReadAlign(Interp& in, const Input& c, From from, FormatMembers& o) {
     if (c.v.IsNullish()) {
         if (from == From::Constructor) o.format.align = std::nullopt;
         return;
     }
-    const std::string a = c.text->ToUtf8();
+    const std::string a = (c.text ? c.text : in.ToString(c.v))->ToUtf8();
     for (int i = 0; i < 4; ++i)
         if (strcasecmp(a.c_str(), kAligns[i]) == 0) o.format.align = i;
 }

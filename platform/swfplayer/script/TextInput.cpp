@@ -126,6 +126,16 @@ void Collect(Interp& in, DisplayList& list, const QTransform& parent, int nestin
 
 }  // namespace
 
+namespace {
+
+// The onKillFocus events under way. A move a handler makes tells the object again, as Flash
+// does; a handler that moves the focus each time it hears of it would otherwise nest to the
+// scripts' limit, so the moves below these tell no one.
+thread_local int gKillingFocus = 0;
+constexpr int kMaxKillFocusNesting = 2;
+
+}  // namespace
+
 DisplayObject* Focused(Interp& in) {
     const ObjectHandle& focus = HostOf(in).focus;
     return focus ? *focus : nullptr;
@@ -168,7 +178,11 @@ void MoveFocus(Interp& in, DisplayObject* to) {
     avm1::NativeScope hold(in);
     const Value fromValue = ValueOf(in, from), toValue = ValueOf(in, to);
     // The object losing the focus hears of it while it still has it.
-    if (from && *fromHandle) {
+    if (from && *fromHandle && gKillingFocus < kMaxKillFocusNesting) {
+        ++gKillingFocus;
+        struct Leave {
+            ~Leave() { --gKillingFocus; }
+        } leave;
         const Value args[] = {toValue};
         Call(in, *from, "onKillFocus", args);
     }

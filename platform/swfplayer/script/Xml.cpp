@@ -2,6 +2,8 @@
 // the parser's status codes, the declarations, toString, and XML.load through the movie's
 // loader (onData hands the text to parseXML, then onLoad).
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/swfplayer/avm1/Function.h"
 #include "platform/swfplayer/avm1/globals/Natives.h"
@@ -72,9 +74,13 @@ Value OrNull(avm1::Object* o) {
 }
 
 // The children array scripts hold follows the tree; its elements are read-only to them.
+// Each change sets every element again (one a script made writable and changed is the
+// child's again), at a cost to the tick: spent rather than checked, so that a script stopped
+// for it leaves the array agreeing with the tree.
 void ChildrenChanged(Interp& in, XmlNode& node) {
     avm1::ArrayObject* array = node.childArray;
     if (!array) return;
+    in.Spend(node.children.size() + 1);
     array->SetLength(in, 0);
     for (std::size_t i = 0; i < node.children.size(); ++i)
         in.DefineOwn(array, in.Str().Index(static_cast<std::uint32_t>(i)),
@@ -577,7 +583,9 @@ Value CreateTextNode(Interp& in, Value, Args args) {
 // ASnative(100, 5): the escaping toString gives text and attribute values.
 Value EscapeXml(Interp& in, Value, Args args) {
     if (args.empty()) return Value();
-    return Value(in.Str().Make(XmlEscape(in.ToString(args[0])->ToU16())));
+    avm1::String* text = in.ToString(args[0]);
+    in.Work(text->Length() / 8 + 1);  // copied, escaped and copied again
+    return Value(in.Str().Make(XmlEscape(text->ToU16())));
 }
 
 Value DefaultOnData(Interp& in, Value self, Args args) {
@@ -593,18 +601,6 @@ Value Nothing(Interp&, Value, Args) {
 void Accessor(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn get,
               avm1::NativeFn set = nullptr) {
     avm1::DefineAccessor(in, proto, in.Intern(name), in.NewNative(get), set ? in.NewNative(set) : nullptr, 0);
-}
-
-avm1::FunctionObject* Member(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn fn) {
-    avm1::FunctionObject* f = in.NewNative(fn);
-    in.DefineOwn(proto, in.Intern(name), Value(static_cast<avm1::Object*>(f)), 0);
-    return f;
-}
-
-// The members Flash Player writes in ActionScript, which have a prototype as script
-// functions do.
-void ScriptMember(Interp& in, avm1::Object* proto, const char* name, avm1::NativeFn fn) {
-    avm1::WithPrototype(in, Member(in, proto, name, fn));
 }
 
 }  // namespace
@@ -661,14 +657,16 @@ void InstallXml(Interp& in) {
     Accessor(in, node, "prefix", Prefix);
     Accessor(in, node, "localName", LocalName);
     Accessor(in, node, "namespaceURI", NamespaceUri);
-    Member(in, node, "appendChild", AppendChild);
-    Member(in, node, "insertBefore", InsertBefore);
-    Member(in, node, "removeNode", RemoveNode);
-    Member(in, node, "cloneNode", CloneNode);
-    Member(in, node, "hasChildNodes", HasChildNodes);
-    Member(in, node, "toString", ToString);
-    Member(in, node, "getNamespaceForPrefix", GetNamespaceForPrefix);
-    Member(in, node, "getPrefixForNamespace", GetPrefixForNamespace);
+    using Natives = std::initializer_list<std::pair<const char*, avm1::NativeFn>>;
+    for (const auto& [name, fn] : Natives{{"appendChild", AppendChild},
+                                          {"insertBefore", InsertBefore},
+                                          {"removeNode", RemoveNode},
+                                          {"cloneNode", CloneNode},
+                                          {"hasChildNodes", HasChildNodes},
+                                          {"toString", ToString},
+                                          {"getNamespaceForPrefix", GetNamespaceForPrefix},
+                                          {"getPrefixForNamespace", GetPrefixForNamespace}})
+        avm1::DefineMethod(in, node, name, fn, 0);
 
     // XML.prototype is an object XMLNode made: it names XMLNode as its __constructor__ and
     // has no constructor of its own.
@@ -679,17 +677,20 @@ void InstallXml(Interp& in) {
     in.DefineOwn(xmlClass, in.N().prototype, Value(xml), avm1::kBuiltinMethod);
     in.DefineOwn(in.Global(), in.Intern("XML"), Value(static_cast<avm1::Object*>(xmlClass)),
                  avm1::kBuiltinMethod);
-    Member(in, xml, "parseXML", ParseXml);
-    Member(in, xml, "createElement", CreateElement);
-    Member(in, xml, "createTextNode", CreateTextNode);
-    Member(in, xml, "load", LoadInto);
-    Member(in, xml, "sendAndLoad", SendAndLoad);
-    Member(in, xml, "send", Send);
-    ScriptMember(in, xml, "getBytesLoaded", BytesLoaded);
-    ScriptMember(in, xml, "getBytesTotal", BytesTotal);
-    ScriptMember(in, xml, "addRequestHeader", AddRequestHeader);
-    ScriptMember(in, xml, "onData", DefaultOnData);
-    ScriptMember(in, xml, "onLoad", Nothing);
+    for (const auto& [name, fn] : Natives{{"parseXML", ParseXml},
+                                          {"createElement", CreateElement},
+                                          {"createTextNode", CreateTextNode},
+                                          {"load", LoadInto},
+                                          {"sendAndLoad", SendAndLoad},
+                                          {"send", Send}})
+        avm1::DefineMethod(in, xml, name, fn, 0);
+    // The members Flash Player writes in ActionScript have a prototype, as script functions do.
+    for (const auto& [name, fn] : Natives{{"getBytesLoaded", BytesLoaded},
+                                          {"getBytesTotal", BytesTotal},
+                                          {"addRequestHeader", AddRequestHeader},
+                                          {"onData", DefaultOnData},
+                                          {"onLoad", Nothing}})
+        ScriptMethod(in, xml, name, fn);
     avm1::RegisterNative(in, 100, 5, EscapeXml);
 }
 

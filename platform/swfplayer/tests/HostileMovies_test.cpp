@@ -478,6 +478,38 @@ const Row kMemoryRows[] = {
              "};");
      },
      "", false, kMargin, kSeconds},
+    // Fields bound to a value whose toString takes them all away and puts others in their
+    // place, while the value is shown in them when set and when the stage is drawn.
+    {"fields_replaced_by_the_value_they_show",
+     [] {
+         return ScriptMovie(
+             "var armed = false; var n = 0; this.createEmptyMovieClip('c', 100);\n"
+             "function make() { for (var i = 0; i < 40; ++i) {\n"
+             "  _root.createTextField('f' + i, i, 0, 0, 10, 10); _root['f' + i].variable = 'v';\n"
+             "  c.createTextField('f' + i, i, 0, 0, 10, 10); c['f' + i].variable = '_root.v'; } }\n"
+             "var o = {}; o.toString = function () { if (!armed) return 'x'; armed = false; ++n;\n"
+             "  for (var i = 0; i < 40; ++i) { _root['f' + i].removeTextField(); c['f' + "
+             "i].removeTextField(); }\n"
+             "  make(); armed = true; return 'x' + n; };\n"
+             "make(); armed = true;\n"
+             "this.onEnterFrame = function () { v = o; trace(n); };");
+     },
+     "", false, kMargin, kSeconds},
+    // A focus moved again by the handler that hears of its loss, each time: told again once
+    // (as Flash tells it), not to the scripts' nesting limit.
+    {"focus_moved_by_each_handler_told_of_its_loss",
+     [] {
+         return ScriptMovie(
+             "this.createTextField('t', 1, 0, 0, 100, 20); this.createTextField('u', 2, 0, 30, 100, 20);\n"
+             "this.createTextField('w', 3, 0, 60, 100, 20);\n"
+             "this.onEnterFrame = function () { t.onKillFocus = function () { Selection.setFocus(w); };\n"
+             "  Selection.setFocus(t); Selection.setFocus(u); };");
+     },
+     "", false, kMargin, kSeconds, [] { return hostile::Setup(); },
+     [](const hostile::Run& run) {
+         for (const std::string& line : run.log)
+             EXPECT_EQ(line.find("nested too deep"), std::string::npos) << line;
+     }},
     // A thousand fields bound to one clip's variable from elsewhere, and a loop setting it:
     // the clip remembers a few of them, each set shows in those.
     {"fields_bound_from_everywhere_to_one_clips_variable",

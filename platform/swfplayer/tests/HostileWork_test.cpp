@@ -72,6 +72,26 @@ Row PixelRow(const std::string& name, const std::string& call) {
             kSeconds, [] { return NarrowWork(); }};
 }
 
+// A style sheet s of 20000 styles, a style b of 20000 members and a field t showing HTML
+// with the sheet; each tick calls one of the sheet's walks over them until the budget stops it.
+Row StyleSheetRow(const std::string& name, const std::string& call) {
+    return {name,
+            [call] {
+                return ScriptMovie(
+                    "var s = new TextField.StyleSheet(); var b = {};\n"
+                    "for (var i = 0; i < 20000; ++i) {\n"
+                    "  b['m' + i] = i; s.setStyle('s' + i, {color: '#ff0000'}); }\n"
+                    "this.createTextField('t', 1, 0, 0, 100, 100); t.html = true; t.styleSheet = s;\n"
+                    "this.onEnterFrame = function () { for (;;) " +
+                    call + "; };");
+            },
+            kTooLong,
+            false,
+            kMargin,
+            kSeconds,
+            [] { return NarrowWork(2); }};
+}
+
 // The player's own limits, for the script's tick and one more.
 hostile::Setup PlayersBudget() {
     hostile::Setup setup;
@@ -452,6 +472,18 @@ const Row kWorkRows[] = {
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
 
+    // A field sized to its text of 16,384 lines (laid out at a cost that ends the first
+    // frame's script): its place and scroll values read in a loop, each read charged for any
+    // walk over its lines.
+    {"autosized_field_of_many_lines_read_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "var x = 0; this.onEnterFrame = function () {\n"
+             "  for (;;) x += t._x + t._alpha + t.maxscroll + t.bottomScroll; };\n"
+             "this.createTextField('t', 1, 0, 0, 100, 20); t.autoSize = 'left';\n"
+             "var s = 'a\\r'; for (var i = 0; i < 14; ++i) s += s; t.text = s;");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(10); }},
     // Flash's quicksort takes n²/2 comparisons of a sorted array of objects (no faster sort
     // gives its order): the comparisons are work, and each tick's sort stops at the budget.
     {"sorted_objects_sorted_each_tick",
@@ -461,6 +493,29 @@ const Row kWorkRows[] = {
              "this.onEnterFrame = function () { a.sortOn('v', Array.NUMERIC); };");
      },
      kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(); }},
+
+    // A node whose childNodes a script has read sets the whole array again at each change
+    // of its children: each change is work, and the loop stops at the budget.
+    {"children_appended_under_a_read_child_list",
+     [] {
+         return ScriptMovie(
+             "var d = new XML(); var r = d.createElement('r'); var c = r.childNodes;\n"
+             "for (var i = 0; i < 20000; ++i) r.appendChild(d.createElement('a'));\n"
+             "trace(c.length);");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(2); }},
+    // A style sheet's walks over its styles, and over a style's members, are work by their count.
+    StyleSheetRow("style_of_many_members_copied_in_a_loop", "s.setStyle('x', b)"),
+    StyleSheetRow("sheet_of_many_styles_named_in_a_loop", "s.getStyleNames()"),
+    StyleSheetRow("sheet_of_many_styles_applied_in_a_loop", "t.htmlText = 'x'"),
+    // Escaping is work by the text's length.
+    {"long_text_escaped_in_a_loop",
+     [] {
+         return ScriptMovie(
+             "var s = 'a<&'; while (s.length < 1000000) s += s; var e = ASnative(100, 5);\n"
+             "this.onEnterFrame = function () { for (;;) e(s); };");
+     },
+     kTooLong, false, kMargin, kSeconds, [] { return NarrowWork(2); }},
 
     // Setting a property of a field walks its listeners (for an onScroller): each set is
     // charged for them.
@@ -522,6 +577,11 @@ const Row kWorkRows[] = {
     LongStringLoop("clip_renamed_to_long_names_in_a_loop", "var c = this.createEmptyMovieClip('c', 1);",
                    "c._name = s + (n++ & 1);"),
     LongStringLoop("long_labels_looked_up_in_a_loop", "", "gotoAndStop(s); this.gotoAndPlay(s);"),
+    // A field bound to a variable under a clip of a long name, shown again when next read.
+    LongStringLoop("field_bound_through_a_long_name_read_in_a_loop",
+                   "var m = this.createEmptyMovieClip(s, 1); this.createTextField('t', 2, 0, 0, 10, 10);\n"
+                   "t.variable = s + '.v';",
+                   "m.v = n++; var q = t.text + t.variable;"),
     LongStringLoop("long_names_looked_up_on_clips_in_a_loop",
                    "var u = '_' + s; var c = this.createEmptyMovieClip('c', 1);\n"
                    "var g = this.createEmptyMovieClip(s, 2); g.removeMovieClip();",

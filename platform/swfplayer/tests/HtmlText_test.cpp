@@ -71,6 +71,33 @@ TEST(HtmlText, DeepNestingAndLongInputStayBounded) {
     for (std::size_t i = 0; i < 1000; i += 97) EXPECT_EQ(again.At(i).size, static_cast<double>(i + 1)) << i;
 }
 
+// Closing a paragraph carries the li and textformat tags opened in it over to the text after
+// it: what the reader says it holds for the open tags stays within a small multiple of the
+// input, however often that happens.
+TEST(HtmlText, HeldBytesOfOpenTagsStayProportionalToTheInput) {
+    std::wstring stops;
+    for (int i = 1; i <= 500; ++i) stops += (i > 1 ? L"," : L"") + std::to_wstring(i);
+    const std::wstring tabs = L"<textformat tabstops='" + stops + L"'>";
+    struct Case {
+        std::wstring head, unit;
+    };
+    const Case cases[] = {
+        {tabs, L"<p><li>x</p></li>"},
+        {tabs, L"<p><textformat leading='1'>x</p></textformat>"},
+        {tabs, L"<p><li><textformat leading='1'>x</p></li></textformat>"},
+    };
+    for (const Case& c : cases) {
+        std::wstring html = c.head;
+        while (html.size() < 400000) html += c.unit;
+        HtmlOptions o = Options();
+        std::size_t most = 0;
+        o.reading = [&](const FormattedText&, std::size_t more) { most = std::max(most, more); };
+        const FormattedText t = ParseHtml(html, o);
+        EXPECT_GT(t.Length(), 0u);
+        EXPECT_LT(most, html.size() * sizeof(wchar_t)) << c.unit;
+    }
+}
+
 TEST(HtmlText, FormatsFromTagsAndBack) {
     HtmlOptions o = Options();
     const std::wstring html =
