@@ -76,12 +76,13 @@ StreamObject* Stream(const Value& v) {
 
 // onStatus of the object; an error it has no handler for goes to System.onStatus.
 void Status(Interp& in, avm1::Object* target, const char* code, const char* level) {
-    avm1::Object* info = in.NewObject(in.protos.object);
-    in.SetMember(Value(info), in.Intern("code"), Value(in.Intern(code)));
-    in.SetMember(Value(info), in.Intern("level"), Value(in.Intern(level)));
-    const Value args[] = {Value(info)};
     avm1::String* onStatus = in.Intern("onStatus");
+    // A setter a script put on Object.prototype runs for the info's members too.
     try {
+        avm1::Object* info = in.NewObject(in.protos.object);
+        in.SetMember(Value(info), in.Intern("code"), Value(in.Intern(code)));
+        in.SetMember(Value(info), in.Intern("level"), Value(in.Intern(level)));
+        const Value args[] = {Value(info)};
         const Value handler = in.GetMember(Value(target), onStatus);
         if (handler.IsObject() && handler.o->Is(avm1::ObjectKind::Function)) {
             in.Call(handler, Value(target), args);

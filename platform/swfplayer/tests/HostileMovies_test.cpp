@@ -478,6 +478,16 @@ const Row kMemoryRows[] = {
              "};");
      },
      "", false, kMargin, kSeconds},
+    // A stream's status told after a script put a throwing setter on every object's members.
+    {"stream_status_whose_info_setter_throws",
+     [] {
+         return ScriptMovie(
+             "var nc = new NetConnection(); nc.connect(null); var ns = new NetStream(nc);\n"
+             "ns.play('missing.flv');\n"
+             "Object.prototype.addProperty('code', function () {}, function () { throw 'x'; });\n"
+             "this.onEnterFrame = function () { trace('on'); };");
+     },
+     "", false, kMargin, kSeconds},
     // Fields bound to a value whose toString takes them all away and puts others in their
     // place, while the value is shown in them when set and when the stage is drawn.
     {"fields_replaced_by_the_value_they_show",
