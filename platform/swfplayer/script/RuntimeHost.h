@@ -89,6 +89,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     bool cursorHidden = false;  // by Mouse.hide
     ObjectHandle focus;         // the object with the keyboard focus (Selection)
     bool focusByKey = false;    // Tab or a script moved it there (the focus rectangle shows)
+    int killingFocus = 0;       // onKillFocus events under way (TextInput.cpp)
     bool focusRect = true;      // _focusrect: the focus rectangle around buttons and clips
     // The field the mouse selects in while its button is down, and the last press on a
     // field (a second one soon after at the same place selects a word).

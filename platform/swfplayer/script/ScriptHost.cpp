@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/AsciiCase.h"
-#include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/globals/Globals.h"
 #include "platform/swfplayer/avm1/globals/Timers.h"
 #include "platform/swfplayer/render/Renderer.h"
@@ -392,25 +391,12 @@ void ScriptHost::RefreshFields(Clip& clip, int nesting) {
     for (const ObjectHandle& handle : fields) {
         if (!*handle || (*handle)->type != ObjectType::EditText || !(*handle)->parent) continue;
         auto& field = static_cast<EditTextObject&>(**handle);
-        const std::string& variable = field.variable;
-        if (variable.empty()) continue;
         // Shown now, so a set elsewhere waits for the next one.
         field.variableStale = false;
-        // The variable and any path in its name start from the field's timeline.
-        avm1::Object* timeline = ObjectOf(*field.parent);
         avm1::NativeScope hold(*interp_);
         try {  // a value's own toString may run away or throw
-            // The name is copied and looked up: its length counts.
-            interp_->Work(variable.size() / 16 + 1);
-            avm1::String* path = interp_->Str().MakeUtf8(variable);
             // A variable that does not exist yet takes the field's text.
-            if (!interp_->HasVariable(timeline, path)) {
-                if (*handle) script::StoreVariable(*interp_, field);
-            } else {
-                const std::wstring text =
-                    utf8::Decode(interp_->ToString(interp_->GetVariable(timeline, path))->ToUtf8());
-                if (*handle) field.ShowVariable(text);
-            }
+            if (!script::ShowBoundValue(*interp_, field) && *handle) script::StoreVariable(*interp_, field);
         } catch (const avm1::ScriptAbort&) {
         } catch (const avm1::ScriptThrow&) {
         }

@@ -72,15 +72,22 @@ void BindVariable(Interp& in, EditTextObject& field) {
         std::string name;
         VariableTimeline(in, field, name);
     }
+    ShowBoundValue(in, field);
+}
+
+bool ShowBoundValue(Interp& in, EditTextObject& field) {
+    if (field.variable.empty() || !field.parent) return false;
     // The name is copied and looked up: its length counts.
     in.Work(field.variable.size() / 16 + 1);
+    // The variable and any path in its name start from the field's timeline.
     avm1::Object* timeline = HostOf(in).ObjectOf(*field.parent);
     avm1::String* path = in.Str().MakeUtf8(field.variable);
-    if (!in.HasVariable(timeline, path)) return;
+    if (!in.HasVariable(timeline, path)) return false;
     // A getter or the value's toString may take the field away.
     const ObjectHandle alive = field.runtime.HandleOf(field);
     const std::wstring text = WideText(in, in.GetVariable(timeline, path));
     if (*alive) field.ShowVariable(text);
+    return true;
 }
 
 void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1::Value& value) {

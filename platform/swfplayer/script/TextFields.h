@@ -32,9 +32,11 @@ bool SetFieldSize(avm1::Interp& in, EditTextObject& field, avm1::String* name, c
 void MakeFieldPictures(avm1::Interp& in, Runtime& runtime);
 
 // The field's bound variable takes its text; BindVariable shows the variable's value when
-// it has one.
+// it has one (a path to another clip makes that clip remember the field); ShowBoundValue
+// only shows it, false when there is no such variable.
 void StoreVariable(avm1::Interp& in, EditTextObject& field);
 void BindVariable(avm1::Interp& in, EditTextObject& field);
+bool ShowBoundValue(avm1::Interp& in, EditTextObject& field);
 // A variable of the clip set by a script shows in the fields bound to it: at once in its own
 // fields bound by name, and in fields elsewhere whose path led to the clip when they are
 // next read (their variableStale) or drawn.

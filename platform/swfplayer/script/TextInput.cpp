@@ -124,14 +124,9 @@ void Collect(Interp& in, DisplayList& list, const QTransform& parent, int nestin
     }
 }
 
-}  // namespace
-
-namespace {
-
-// The onKillFocus events under way. A move a handler makes tells the object again, as Flash
-// does; a handler that moves the focus each time it hears of it would otherwise nest to the
-// scripts' limit, so the moves below these tell no one.
-thread_local int gKillingFocus = 0;
+// A move a handler told of the focus's loss makes tells the object again, as Flash does; a
+// handler that moves the focus each time it hears of it would otherwise nest to the scripts'
+// limit, so the moves below these tell no one.
 constexpr int kMaxKillFocusNesting = 2;
 
 }  // namespace
@@ -178,11 +173,12 @@ void MoveFocus(Interp& in, DisplayObject* to) {
     avm1::NativeScope hold(in);
     const Value fromValue = ValueOf(in, from), toValue = ValueOf(in, to);
     // The object losing the focus hears of it while it still has it.
-    if (from && *fromHandle && gKillingFocus < kMaxKillFocusNesting) {
-        ++gKillingFocus;
+    if (from && *fromHandle && host.killingFocus < kMaxKillFocusNesting) {
+        ++host.killingFocus;
         struct Leave {
-            ~Leave() { --gKillingFocus; }
-        } leave;
+            int& count;
+            ~Leave() { --count; }
+        } leave{host.killingFocus};
         const Value args[] = {toValue};
         Call(in, *from, "onKillFocus", args);
     }
