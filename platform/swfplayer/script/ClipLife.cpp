@@ -73,7 +73,7 @@ void ScriptHost::QueuedEvent(Clip& clip, std::uint32_t event) {
     const ObjectHandle handle = clip.runtime.HandleOf(clip);
     ClipEvent(clip, event);
     if (*handle && (event == kLoad || event == kUnload))
-        CallMember(clip, event == kLoad ? "onLoad" : "onUnload");
+        CallEventMethod(clip, event == kLoad ? "onLoad" : "onUnload");
 }
 
 bool ScriptHost::HasUnload(Clip& clip) {
@@ -81,6 +81,7 @@ bool ScriptHost::HasUnload(Clip& clip) {
         if (a.events & kUnload) return true;
     // Along the prototypes without calling getters: the runtime asks in the middle of its
     // own changes, where no script may run.
+    if (!HasEventMethods(clip)) return false;
     avm1::String* name = interp_->Intern("onUnload");
     int links = 0;
     for (avm1::Object* o = ObjectOf(clip); o && links < 64; o = o->Proto(), ++links)

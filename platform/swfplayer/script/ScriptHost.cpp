@@ -211,6 +211,14 @@ void ScriptHost::CallMember(DisplayObject& object, const std::string& name) {
     interp_->CallFromHost(ObjectOf(object), interp_->Intern(name));
 }
 
+bool ScriptHost::HasEventMethods(const DisplayObject& object) {
+    return object.runtime.GetMovie().version >= 6;
+}
+
+void ScriptHost::CallEventMethod(DisplayObject& object, const char* name) {
+    if (HasEventMethods(object)) CallMember(object, name);
+}
+
 Clip* ScriptHost::ResolveTarget(const std::string& path) {
     DisplayObject* d = host_->ResolveFrom(&runtime_.Root(), path);
     return d && d->type == ObjectType::Sprite ? static_cast<Clip*>(d) : nullptr;
@@ -334,7 +342,7 @@ void ScriptHost::AfterTick() {
         DisplayObject* d = *h;
         if (!d) continue;
         if (!Dispatch()) break;
-        CallMember(*d, "onEnterFrame");  // its own or its class's
+        CallEventMethod(*d, "onEnterFrame");  // its own or its class's
     }
     runtime_.RunPending();
     if (owner_ != this) return;
@@ -433,6 +441,7 @@ const char* ClipHandler(int condition) {
 }  // namespace
 
 bool ScriptHost::ActsAsButton(Clip& clip) {
+    if (!HasEventMethods(clip)) return false;
     avm1::Object* o = ObjectOf(clip);
     avm1::NativeScope hold(*interp_);
     try {  // getters may run away or throw
@@ -534,7 +543,7 @@ DisplayObject* ScriptHost::InteractiveAt(QPointF stage) {
 void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
     const ObjectHandle handle = runtime_.HandleOf(object);
     if (object.type == ObjectType::Sprite) {
-        if (const char* name = ClipHandler(condition)) CallMember(object, name);
+        if (const char* name = ClipHandler(condition)) CallEventMethod(object, name);
         runtime_.RunPending();
         return;
     }
@@ -546,7 +555,7 @@ void ScriptHost::ButtonEvent(DisplayObject& object, int condition) {
         Run(*button.parent, c.actions);
     }
     // Then the handler a script gave the button's object (onPress ...).
-    if (const char* name = ClipHandler(condition); name && *handle) CallMember(object, name);
+    if (const char* name = ClipHandler(condition); name && *handle) CallEventMethod(object, name);
     runtime_.RunPending();
 }
 
@@ -576,7 +585,7 @@ void ScriptHost::MouseEvents(std::uint32_t event, const char* name) {
             d && d != &runtime_.Root() && !static_cast<Clip*>(d)->removed && Dispatch())
             ClipEvent(static_cast<Clip&>(*d), event, 0);
     for (const ObjectHandle& h : clips)
-        if (DisplayObject* d = *h; d && Dispatch()) CallMember(*d, name);
+        if (DisplayObject* d = *h; d && Dispatch()) CallEventMethod(*d, name);
     if (owner_ == this) Broadcast("Mouse", name);
     runtime_.RunPending();
 }
@@ -699,7 +708,7 @@ void ScriptHost::KeyDown(int code, int ascii) {
     // A focused button or clip hears the key first; Enter and Space press it after the
     // listeners.
     const ObjectHandle focused = FocusedHere();
-    if (focused) CallMember(**focused, "onKeyDown");
+    if (focused) CallEventMethod(**focused, "onKeyDown");
     // Keys other than Tab go to a focused input field first.
     if (owner_ == this && code != 9) script::TypeIntoFocus(*interp_, code, ascii, host_->keysDown[16]);
     // Clip events, the Key listeners, then buttons' and clips' key presses.
@@ -727,7 +736,7 @@ void ScriptHost::KeyUp(int code) {
         host_->lastAscii = keyAscii_[static_cast<std::size_t>(code)];
     }
     host_->lastKey = code;
-    if (const ObjectHandle focused = FocusedHere()) CallMember(**focused, "onKeyUp");
+    if (const ObjectHandle focused = FocusedHere()) CallEventMethod(**focused, "onKeyUp");
     ClipEvents(runtime_.Root().children, kKeyUp, 0);
     if (owner_ == this) Broadcast("Key", "onKeyUp");
     runtime_.RunPending();

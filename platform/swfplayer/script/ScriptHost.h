@@ -125,6 +125,10 @@ class ScriptHost {
     void QueuedEvent(Clip& clip, std::uint32_t event);
     // Whether a removed clip has unload handlers to run (found without running scripts).
     bool HasUnload(Clip& clip);
+    // An event's method of an object (onEnterFrame, onPress...): objects of movies before
+    // SWF 6 know only clip events, and have none.
+    static bool HasEventMethods(const DisplayObject& object);
+    void CallEventMethod(DisplayObject& object, const char* name);
     void ClipEvents(DisplayList& list, std::uint32_t event, int key);
     // The clips of the pictures in the fields whose img tags changed (script/TextFields.h).
     void MakePictures(Runtime& runtime);

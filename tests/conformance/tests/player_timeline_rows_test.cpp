@@ -37,6 +37,22 @@ std::uint16_t ThreeFrames(Builder& m, const std::string& tag) {
                      {.script = trace + "3 ' + _name); stop();"}});
 }
 
+// A clip with an enterFrame clip event and, set by the first frame's script, an onEnterFrame
+// method; two frames.
+void EnterFrameEventAndMethod(Builder& m) {
+    const auto s = m.Sprite({{.script = "stop();"}});
+    m.Root({.places = {{s, 1, "a", {{kEnterFrame, "trace('ef');"}}}},
+            .script = "trace('r1'); a.onEnterFrame = function () { trace('oef'); };"});
+    m.Root({.script = "trace('r2');"});
+}
+
+// The root with an onEnterFrame method its first frame's script sets; two frames.
+void RootOnEnterFrame(Builder& m) {
+    m.Root({.script = "this.onEnterFrame = function () { trace('oef'); };\n"
+                      "trace(typeof this + ' ' + typeof this.onEnterFrame);"});
+    m.Root({.script = "trace('r2');"});
+}
+
 TEST(PlayerTimelineRows, OrderOfScripts) {
     const std::vector<Row> rows = {
         ClipRow("a child's frame scripts before its parent's", 6,
@@ -78,14 +94,13 @@ TEST(PlayerTimelineRows, OrderOfScripts) {
             {"initialize movie", "construct movie", "load movie", "dup", "construct foo", "done",
              "initialize foo", "load foo"},
             "Ruffle differs: runs the copy's initialize and construct events both after the script"),
-        ClipRow("enterFrame events and onEnterFrame", 6,
-                [](Builder& m) {
-                    const auto s = m.Sprite({{.script = "stop();"}});
-                    m.Root({.places = {{s, 1, "a", {{kEnterFrame, "trace('ef');"}}}},
-                            .script = "trace('r1'); a.onEnterFrame = function () { trace('oef'); };"});
-                    m.Root({.script = "trace('r2');"});
-                },
+        ClipRow("enterFrame events and onEnterFrame", 6, EnterFrameEventAndMethod,
                 {"r1", "ef", "oef", "r2", "ef", "oef"}),
+        // Clips of SWF 5 movies know only clip events: a method named for an event is not
+        // called (Flash's recording unloadmovie-simple-5 runs no onEnterFrame).
+        ClipRow("the root's onEnterFrame, SWF 5", 5, RootOnEnterFrame, {"movieclip function", "r2"}),
+        ClipRow("the root's onEnterFrame, SWF 6", 6, RootOnEnterFrame,
+                {"movieclip function", "oef", "r2", "oef"}),
         // A placement that names another character at a taken depth swaps graphics only: a
         // clip there plays on (no unload, no new clip's events), a clip over a shape is not made.
         ClipRow(
