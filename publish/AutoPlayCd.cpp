@@ -85,7 +85,7 @@ bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui) {
 
 bool WriteAutoPlayCdFiles(CTrevoltDoc& document, const SelfPlayingOptions& options,
                           const std::wstring& folder, const std::vector<BYTE>& image, BuildObserver& observer,
-                          std::uint32_t* frames) {
+                          std::uint32_t* frames, std::wstring* failure) {
     const std::wstring program = InFolder(folder, kCdProgramName);
     const std::wstring iconPath = InFolder(folder, kCdIconName);
     const std::wstring autoRun = InFolder(folder, kAutoRunName);
@@ -101,7 +101,7 @@ bool WriteAutoPlayCdFiles(CTrevoltDoc& document, const SelfPlayingOptions& optio
     }
     // The program first: a build that is cancelled or fails leaves the folder as it was.
     if (!WriteSelfPlayingShow(options.additionalFiles, icon, document, program, image, flags, observer,
-                              frames))
+                              frames, failure))
         return false;
     try {
         WriteBytes(iconPath, icon.data(), icon.size());
@@ -122,11 +122,12 @@ PublishOutcome WriteAutoPlayCd(CTrevoltDoc& document, const SelfPlayingOptions& 
         std::vector<BYTE> image;
         if (!UnpackRczResource(kPlayerPayload, image))
             throw PublishFailure(L"Bad Resource", VEX_WHERE("WriteAutoPlayCd"));
-        if (!WriteAutoPlayCdFiles(document, options, folder, image, observer, frames))
-            return PublishOutcome::kNotWritten;
+        std::wstring failure;
+        if (!WriteAutoPlayCdFiles(document, options, folder, image, observer, frames, &failure))
+            return NotWritten(L"Auto-play CD files", failure, ui);
     } catch (const verbose_exception& e) {
         ui.ShowError(L"Error creating self-playing Slide Show.", e);
-        return PublishOutcome::kFailed;
+        return NotWritten(L"Auto-play CD files", Utf8ToWide(e.what()), ui);
     }
     ui.SetStatusText(L"Auto-play CD files written to " + DisplayPath(folder) + L": " + kCdProgramName +
                      L", " + kCdIconName + L" and " + kAutoRunName);

@@ -26,16 +26,17 @@ std::string MakeAutoRunInf();
 // listed (reported), the user declined, or the files could not all be moved (reported).
 bool PrepareAutoPlayCdFolder(const std::wstring& folder, PublishUi& ui);
 
-// The three files with the given player image; false when the build returned 0. Throws
-// PublishFailure (nothing of the three left then).
+// The three files with the given player image; false when the build returned 0 (a failed
+// build's text goes to `failure` when given). Throws PublishFailure (nothing of the three
+// left then).
 bool WriteAutoPlayCdFiles(CTrevoltDoc& document, const SelfPlayingOptions& options,
                           const std::wstring& folder, const std::vector<BYTE>& image, BuildObserver& observer,
-                          std::uint32_t* frames = nullptr);
+                          std::uint32_t* frames = nullptr, std::wstring* failure = nullptr);
 
 // The rest after the options dialog: the three files written into the folder (flags: full
 // screen and icon only). Written: the status bar names the folder and the files, then the
 // message that tells how to burn the CD. Not written (the build was cancelled or failed) and
-// failed: none of the three files is left.
+// failed: none of the three files is left; a failure says so in the status bar (NotWritten).
 PublishOutcome WriteAutoPlayCd(CTrevoltDoc& document, const SelfPlayingOptions& options,
                                const std::wstring& folder, BuildObserver& observer, PublishUi& ui,
                                std::uint32_t* frames = nullptr);

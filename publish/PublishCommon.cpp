@@ -34,6 +34,10 @@ WebFolders PlainWebFolders(const WebPublishSettings& settings, wchar_t separator
     return folders;
 }
 
+std::wstring NotPublishedText(const std::wstring& failure) {
+    return L"Web page not published: " + failure;
+}
+
 ScratchFolder::ScratchFolder() {
     const std::string base = TempFolder.empty() ? shell::SystemTempPath() : NativePath(TempFolder);
     std::string pattern = base + "/publish-XXXXXX";

@@ -39,6 +39,10 @@ struct PlannedFile {
 // be copied to compare names), of which the later would replace the earlier.
 std::wstring FindTargetClash(const std::vector<PlannedFile>& files);
 
+// The status text of a web publish that failed, as the Flash file's: "Web page not
+// published: " and why.
+std::wstring NotPublishedText(const std::wstring& failure);
+
 // A private folder for the temporary files of one publish, removed with its contents.
 class ScratchFolder {
   public:

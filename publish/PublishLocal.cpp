@@ -18,6 +18,7 @@
 #include "support/StringConvert.h"
 #include "support/TextUtils.h"
 
+using publish_detail::NotPublishedText;
 using publish_detail::PlainWebFolders;
 using publish_detail::WebFolders;
 
@@ -90,6 +91,7 @@ struct LocalLayout {
 struct Copy {
     std::wstring from, to;
     bool askToReplace = true;  // the player's files replace copies of themselves silently
+    bool needed = false;       // the player's: the page cannot play without it
 };
 
 LocalLayout LayOut(const std::wstring& publishFolder, const WebPublishSettings& settings) {
@@ -123,7 +125,7 @@ std::vector<Copy> PlanCopies(CTrevoltDoc& document, const LocalLayout& layout,
     }
     for (const std::wstring& file : player) {
         const std::wstring target = layout.player + publish_detail::FileNameOf(file);
-        copies.push_back({file, target, !SameContent(file, target)});
+        copies.push_back({file, target, !SameContent(file, target), true});
     }
     return copies;
 }
@@ -194,15 +196,21 @@ std::wstring CopyWhole(const std::wstring& from, const std::wstring& to) {
     }
 }
 
-// Copies the files; one that fails is left out with the reason.
+// Copies the files; one of the show's that fails is left out with the reason, one of the
+// player's ends the publish (verbose_exception): a page without its player plays nothing.
 void CopyFiles(const std::vector<Copy>& copies, NewFiles& added, std::vector<LeftOutFile>& leftOut,
                PublishReport& report) {
     for (const Copy& copy : copies) {
         added.Note(copy.to);
-        if (const std::wstring failed = CopyWhole(copy.from, copy.to); !failed.empty())
-            leftOut.push_back({copy.from, failed});
-        else
+        const std::wstring failed = CopyWhole(copy.from, copy.to);
+        if (failed.empty())
             report.written.push_back(copy.to);
+        else if (copy.needed)
+            throw verbose_exception(
+                L"The web player's file " + DisplayPath(copy.to) + L" could not be written: " + failed,
+                VEX_WHERE("PublishLocal"));
+        else
+            leftOut.push_back({copy.from, failed});
     }
 }
 
@@ -270,8 +278,13 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         if (!leftOut.empty()) ui.ShowErrorText(LeftOutFilesText(leftOut));
 
         added.Note(layout.movieTarget);
-        report.frames = CreateFlashMovie(document, layout.movieTarget, kPublishWeb, build);
-        if (report.frames == 0) return true;
+        std::wstring failure;
+        report.frames = CreateFlashMovie(document, layout.movieTarget, kPublishWeb, build, &failure);
+        if (report.frames == 0) {
+            report.error = failure;
+            if (!failure.empty()) ui.SetStatusText(NotPublishedText(failure));
+            return true;
+        }
         report.written.push_back(layout.movieTarget);
         WritePageFiles(settings, layout, document, title, added, report);
         added.Keep();
@@ -289,5 +302,6 @@ bool PublishLocal(const WebPublishSettings& given, CTrevoltDoc& document, const 
         report.error = Utf8ToWide(e.what());
         ui.ShowError(L"Error publishing the web page", mfc_exception(e, VEX_WHERE("PublishLocal")));
     }
+    ui.SetStatusText(NotPublishedText(report.error));
     return false;
 }

@@ -17,6 +17,7 @@
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
+using publish_detail::NotPublishedText;
 using publish_detail::PlainWebFolders;
 using publish_detail::WebFolders;
 using publish_detail::ScratchFolder;
@@ -359,8 +360,13 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             document.GetShowProperties().web = settings;
             document.SetModifiedFlag();
         }
-        report.frames = CreateFlashMovie(document, plan.movieFile, kPublishWeb, build);
-        if (report.frames == 0) return true;
+        std::wstring failure;
+        report.frames = CreateFlashMovie(document, plan.movieFile, kPublishWeb, build, &failure);
+        if (report.frames == 0) {
+            report.error = failure;
+            if (!failure.empty()) ui.SetStatusText(NotPublishedText(failure));
+            return true;
+        }
 
         if (choice.copyAnyway)
             toUpload.Append(unchanged);
@@ -368,7 +374,10 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
             report.unchanged = unchanged.GetRemotePaths();
         DeleteObsolete(connection, deletable, choice.dontDelete, report);
 
-        if (!ui.Upload(connection, toUpload.MakeTransferJobs(), site.login.host)) return true;
+        if (!ui.Upload(connection, toUpload.MakeTransferJobs(), site.login.host)) {
+            ui.SetStatusText(NotPublishedText(L"the upload ended before every file was sent"));
+            return true;
+        }
         report.written = toUpload.GetRemotePaths();
 
         build.BeginWaitCursor();
@@ -391,5 +400,6 @@ bool PublishToWeb(const WebsiteDefinition& site, const WebPublishSettings& given
         report.error = Utf8ToWide(e.what());
         ui.ShowError(L"Error publishing the web page", mfc_exception(e, VEX_WHERE("PublishToWeb")));
     }
+    ui.SetStatusText(NotPublishedText(report.error));
     return false;
 }

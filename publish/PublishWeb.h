@@ -7,7 +7,10 @@
 // Both return false when the publish did not get going (a declined question, a cancelled
 // log-on, a connection or folder error, cancelled file lists) and true once it went past
 // those points, also when the movie build or the upload then stopped. An error on the way
-// is shown (PublishUi::ShowError), ends the publish and is kept in the report.
+// is shown (PublishUi::ShowError), ends the publish and is kept in the report; after it, and
+// after a failed build or upload, the status text says the page was not published and why.
+// Into a folder, a file of the web player that cannot be written is such an error (the page
+// plays nothing without it): the files and folders the publish added go again.
 
 #include <cstdint>
 #include <string>

@@ -91,11 +91,12 @@ PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOption
         if (!UnpackRczResource(kScreenSaverPayload, image))
             throw PublishFailure(L"Bad Resource", VEX_WHERE("PublishScreenSaver"));
         PatchScreenSaverName(image, options.GetName());
-        if (!WriteSelfPlayingShow({}, {}, document, path, image, 0, observer, frames))
-            return PublishOutcome::kNotWritten;
+        std::wstring failure;
+        if (!WriteSelfPlayingShow({}, {}, document, path, image, 0, observer, frames, &failure))
+            return NotWritten(L"Screen saver", failure, ui);
     } catch (const verbose_exception& e) {
         ui.ShowError(L"Error creating Screen Saver.", e);
-        return PublishOutcome::kFailed;
+        return NotWritten(L"Screen saver", Utf8ToWide(e.what()), ui);
     }
     std::wstring status = L"Screen saver written to " + DisplayPath(path);
     if (options.install) {

@@ -48,7 +48,7 @@ std::wstring ScreenSaverInstallPath(const std::wstring& programPath);
 // Publish > Screen Saver after the name and save dialogs. Written: the status bar says where;
 // with install ticked the new file is started with "-q" and the status bar also says where it
 // installs itself and how to choose it in XScreenSaver. Failed: shown as "Error creating
-// Screen Saver." with the error, nothing left on disk.
+// Screen Saver." with the error, nothing left on disk, and NotWritten's status.
 PublishOutcome PublishScreenSaver(CTrevoltDoc& document, const ScreenSaverOptions& options,
                                   const std::wstring& path, BuildObserver& observer, PublishUi& ui,
                                   std::uint32_t* frames = nullptr);

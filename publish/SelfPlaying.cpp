@@ -89,7 +89,7 @@ std::wstring FindNameClash(const std::vector<std::wstring>& additionalFiles,
 bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, const std::vector<BYTE>& icon,
                           CTrevoltDoc& document, const std::wstring& outputPath,
                           const std::vector<BYTE>& image, DWORD flags, BuildObserver& observer,
-                          std::uint32_t* frames) {
+                          std::uint32_t* frames, std::wstring* failure) {
     publish_detail::ScratchFolder scratch;
     const std::wstring movie = scratch.NewFile(L"movie.swf");
 
@@ -121,7 +121,7 @@ bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, cons
                              VEX_WHERE("WriteSelfPlayingShow"));
     }
 
-    const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer);
+    const std::uint32_t built = CreateFlashMovie(document, movie, kPublishFile, observer, failure);
     const std::vector<std::wstring*> unique = links.GetUnique();
     struct Stored {
         std::wstring name, path;
@@ -187,6 +187,12 @@ std::wstring SelfPlayingOptions::Check() const {
     return {};
 }
 
+PublishOutcome NotWritten(const std::wstring& what, const std::wstring& failure, PublishUi& ui) {
+    if (failure.empty()) return PublishOutcome::kNotWritten;
+    ui.SetStatusText(what + L" not written: " + failure);
+    return PublishOutcome::kFailed;
+}
+
 std::wstring ProposeFlashFileName(const CTrevoltDoc& document) {
     return PathName(document.GetPathName()).GetTitle();
 }
@@ -224,12 +230,13 @@ PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOp
             icon = ReadIconFile(options.iconPath);
             flags |= SFXFlagIcon;
         }
+        std::wstring failure;
         if (!WriteSelfPlayingShow(options.additionalFiles, icon, document, path, image, flags, observer,
-                                  frames))
-            return PublishOutcome::kNotWritten;
+                                  frames, &failure))
+            return NotWritten(L"Self-playing show", failure, ui);
     } catch (const verbose_exception& e) {
         ui.ShowError(L"Error creating self-playing Slide Show.", e);
-        return PublishOutcome::kFailed;
+        return NotWritten(L"Self-playing show", Utf8ToWide(e.what()), ui);
     }
     ui.SetStatusText(L"Self-playing show written to " + DisplayPath(path));
     ui.OfferToPlay(path);

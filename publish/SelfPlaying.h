@@ -42,15 +42,15 @@ std::vector<BYTE> ReadIconFile(const std::wstring& path);
 // Writes the program image, the flags and the stored files to outputPath. An output that
 // cannot be opened is refused before the movie is built ("Couldn't open output file" with
 // the cause). Returns false, writing nothing, when the movie build returned 0 (cancelled or
-// failed; the observer has reported it). Linked movies that are not movies are left out and
-// given to the observer as failed files. Additional files whose file name equals another
-// stored file's name are refused before the build (PublishFailure). On any failure neither
-// the output nor the temporary movie remain; the output is written under a temporary name
-// and renamed into place as a program (0777 less the umask).
+// failed; the observer has reported it, and a failure's text goes to `failure` when given). Linked movies
+// that are not movies are left out and given to the observer as failed files. Additional files whose file
+// name equals another stored file's name are refused before the build (PublishFailure). On any failure
+// neither the output nor the temporary movie remain; the output is written under a temporary name and renamed
+// into place as a program (0777 less the umask).
 bool WriteSelfPlayingShow(const std::vector<std::wstring>& additionalFiles, const std::vector<BYTE>& icon,
                           CTrevoltDoc& document, const std::wstring& outputPath,
                           const std::vector<BYTE>& image, DWORD flags, BuildObserver& observer,
-                          std::uint32_t* frames = nullptr);
+                          std::uint32_t* frames = nullptr, std::wstring* failure = nullptr);
 
 // What the self-playing show options dialog edits; it starts with these defaults each time.
 struct SelfPlayingOptions {
@@ -81,6 +81,11 @@ std::wstring ProposeSelfPlayingName(const CTrevoltDoc& document);
 
 enum class PublishOutcome { kWritten, kNotWritten, kFailed };
 
+// The end of a publish that wrote nothing: cancelled (no failure), kNotWritten; failed, the
+// status bar keeps what was not written and why ("Screen saver not written: " and the
+// failure, as the Flash file's), so that no earlier report there reads as success; kFailed.
+PublishOutcome NotWritten(const std::wstring& what, const std::wstring& failure, PublishUi& ui);
+
 // Publish > Flash File after the save dialog: the movie alone (mode 0). Written: the status
 // bar says where. Not written: FlashFileNotWrittenText (failed, or cancelled).
 PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path, BuildObserver& observer,
@@ -88,7 +93,7 @@ PublishOutcome PublishFlashFile(CTrevoltDoc& document, const std::wstring& path,
 
 // Publish > Self Playing Show after the save and options dialogs. Written: the status bar
 // says where, then asks whether to play it now and starts it on Yes. Failed: shown as "Error creating
-// self-playing Slide Show." with the error, nothing left on disk.
+// self-playing Slide Show." with the error, nothing left on disk, and NotWritten's status.
 PublishOutcome PublishSelfPlayingShow(CTrevoltDoc& document, const SelfPlayingOptions& options,
                                       const std::wstring& path, BuildObserver& observer, PublishUi& ui,
                                       std::uint32_t* frames = nullptr);

@@ -78,10 +78,9 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
     show.movie.frameRate = std::clamp(show.movie.frameRate, 1, 255);
     // A show no movie can hold is refused before anything is built: a damaged time would
     // otherwise make frames without end. Too many frames even at 1 fps: no rate is proposed.
-    auto refuse = [&observer](const std::wstring& past) {
-        observer.ShowError(L"Error creating the show",
-                           verbose_exception(past, VEX_WHERE("CreateFlashMovie")));
-        return 0u;
+    // A refusal is a failure, never taken for the user's cancel.
+    auto refuse = [&failed](const std::wstring& past) {
+        return failed(verbose_exception(past, VEX_WHERE("CreateFlashMovie")));
     };
     if (const std::wstring past = FindShowPastMovieLimits(show, document.GetSlides()); !past.empty())
         return refuse(past);

@@ -46,11 +46,13 @@ SaverWindow::SaverWindow(Kind kind, const std::string& movie, const QString& tit
     }
 }
 
-bool SaverWindow::Start(std::uint64_t window) {
+SaverWindow::Started SaverWindow::Start(std::uint64_t window) {
+    // Asked before the toolkit takes the number for a window of its own.
+    if (kind_ == Kind::Embedded && ForeignWindowSize(window).isEmpty()) return Started::NoSuchWindow;
     try {
         movie_->SetMovie(moviePath_);
     } catch (const std::exception&) {
-        return false;
+        return Started::MovieUnplayable;
     }
     swfplayer::FlashControl& control = movie_->Control();
     control.SetLoop(true);
@@ -64,15 +66,15 @@ bool SaverWindow::Start(std::uint64_t window) {
             activateWindow();
             movie_->setFocus();
         });
-        return true;
+        return Started::Yes;
     }
     QWindow* host = QWindow::fromWinId(WId(window));
-    if (!host) return false;
+    if (!host) return Started::NoSuchWindow;
     setAttribute(Qt::WA_NativeWindow);
     winId();
     windowHandle()->setParent(host);
     const QSize size = ForeignWindowSize(window);
-    if (size.isEmpty()) return false;  // not a window of this display
+    if (size.isEmpty()) return Started::NoSuchWindow;  // gone meanwhile
     setGeometry(QRect(QPoint(0, 0), size));
     show();
     raise();
@@ -85,7 +87,7 @@ bool SaverWindow::Start(std::uint64_t window) {
             resize(size);
     });
     follow_.start();
-    return true;
+    return Started::Yes;
 }
 
 void SaverWindow::resizeEvent(QResizeEvent*) {

@@ -18,9 +18,10 @@ class SaverWindow : public QWidget {
     enum class Kind { FullScreen, Embedded };
     SaverWindow(Kind kind, const std::string& movie, const QString& title);
 
-    // Shows the window: full screen after a second, or inside the window numbered window.
-    // False when the movie cannot be played or the window cannot be used.
-    bool Start(std::uint64_t window = 0);
+    enum class Started { Yes, MovieUnplayable, NoSuchWindow };
+    // Shows the window: full screen after a second, or inside the window numbered window
+    // (NoSuchWindow when this display has none of that number).
+    Started Start(std::uint64_t window = 0);
 
     // The user's input: returns true when it ends the saver.
     bool UserMoved(QPoint global);

@@ -76,12 +76,25 @@ int Install(bool quiet, const std::string& program) {
     return 0;
 }
 
+// A switch that needs a window number without one: what is wrong, then the usage.
+int Refuse(const sorbine::SaverArgs& args) {
+    std::fprintf(stderr, "sorbine: %s\n%s", args.why.toLocal8Bit().constData(), kUsage);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(kUsage, stdout);  // needs no display
         return 0;
+    }
+    // A window switch without a window number is refused before a display is needed.
+    QStringList given;
+    for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    if (const sorbine::SaverArgs early = sorbine::ParseSaverArgs(given, std::getenv("XSCREENSAVER_WINDOW"));
+        early.mode == sorbine::SaverMode::Refused) {
+        return Refuse(early);
     }
     const auto app = MakeApplicationOrExit<QApplication>("sorbine", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
@@ -103,6 +116,8 @@ int main(int argc, char** argv) {
             return 0;
         case sorbine::SaverMode::Exit:
             return 0;
+        case sorbine::SaverMode::Refused:
+            return Refuse(args);
         default:
             break;
     }
@@ -130,9 +145,17 @@ int main(int argc, char** argv) {
             fullScreen ? sorbine::SaverWindow::Kind::FullScreen : sorbine::SaverWindow::Kind::Embedded,
             show->Movie(), sorbine::SaverName());
         window.Movie().GetPlayer().SetStopFlag(&player::QuitRequested());
-        if (!window.Start(args.window)) {
-            std::fprintf(stderr, "sorbine: the stored movie cannot be played\n");
-            return 1;
+        switch (window.Start(args.window)) {
+            case sorbine::SaverWindow::Started::Yes:
+                break;
+            case sorbine::SaverWindow::Started::MovieUnplayable:
+                std::fprintf(stderr, "sorbine: the stored movie cannot be played\n");
+                return 1;
+            case sorbine::SaverWindow::Started::NoSuchWindow:
+                std::fprintf(stderr, "sorbine: there is no window %llu (0x%llx) on this display to play in\n",
+                             static_cast<unsigned long long>(args.window),
+                             static_cast<unsigned long long>(args.window));
+                return 1;
         }
         status = player::ExecUnlessQuit();
     }

@@ -424,6 +424,18 @@ class Sorbine(unittest.TestCase):
         self.assertIsNotNone(box, run.output())
         self.assertEqual(screen.press_until_ended(box, "Return", run.process), 0)
 
+    def test_a_window_that_does_not_exist_is_named(self):
+        saver = self.saver("Nowhere")
+        for args, extra in (([saver, "-window-id", "99999999"], {}),
+                            ([saver, "-root"], {"XSCREENSAVER_WINDOW": "99999999"})):
+            with self.subTest(args[1:]):
+                run = Run(args, **extra)
+                self.assertEqual(exited(run.process), 1, run.output())
+                self.assertIn("sorbine: there is no window 99999999 (0x5f5e0ff) on this display to play in\n",
+                              run.output())
+                self.assertNotIn("movie", run.output())
+                self.assertEqual(run.left_in_tmp(), [])
+
     def test_runs_in_the_window_xscreensaver_names(self):
         saver = self.saver("Hack")
         host = subprocess.Popen(["xmessage", "-geometry", "400x300+0+0", "host"], env=env)

@@ -31,7 +31,9 @@ class RecordingUi : public PublishUi {
     void ShowError(const std::wstring& heading, const verbose_exception& e) override {
         errors.push_back(heading + L"\n" + Utf8ToWide(e.what()));
     }
+    void SetStatusText(const std::wstring& text) override { status = text; }
     std::vector<std::wstring> errors;
+    std::wstring status;
 };
 
 // A one-slide show whose slide plays a movie, published into dir/site.
@@ -164,39 +166,62 @@ TEST_F(PublishIntoFolder, AFailedBuildTakesAwayTheFoldersThePublishMade) {
 
 // A full disk (a limit on the size of a file): a movie that cannot be written takes away the
 // folders the publish made; a copy that cannot be written leaves the older file of that name
-// whole and nothing cut short beside it.
+// whole and nothing cut short beside it. A file of the web player that cannot be written
+// fails the publish (the page would play nothing): what it added goes again, and the status
+// says so. A linked file that cannot be copied is left out and named.
 TEST_F(PublishIntoFolder, AFullDiskLeavesNoFolderAndNoCutOffFile) {
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    // The errors shown, then the last status text.
     auto publishWithin = [&](rlim_t bytes, PublishReport& report) {
         const rlimit small{bytes, old.rlim_max};
         RecordingUi ui;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         Publish(ui, report);
         setrlimit(RLIMIT_FSIZE, &old);
+        ui.errors.push_back(ui.status);
         return ui.errors;
     };
     PublishReport full;
-    publishWithin(64, full);
+    const std::vector<std::wstring> nothing = publishWithin(64, full);
     EXPECT_FALSE(full.completed);
     EXPECT_FALSE(fs::exists(dir_ / "site"));
+    EXPECT_EQ(nothing.back(), L"Web page not published: " + full.error);
 
     std::ofstream(dir_ / "program" / "ruffle" / "ruffle.js") << std::string(100'000, 'r');
     fs::create_directories(dir_ / "site" / "ruffle");
     std::ofstream(dir_ / "site" / "ruffle" / "ruffle.js") << "the older player";
-    PublishReport partly;
-    const std::vector<std::wstring> said = publishWithin(50'000, partly);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_TRUE(partly.completed);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find(L"ruffle.js: File too large"), std::wstring::npos) << WideToUtf8(said[0]);
-    ASSERT_EQ(partly.missing.size(), 1u);
-    EXPECT_EQ(fs::path(NativePath(partly.missing[0])).filename(), "ruffle.js");
+    PublishReport failed;
+    const std::vector<std::wstring> said = publishWithin(50'000, failed);
+    EXPECT_FALSE(failed.completed);
+    const std::wstring why = L"The web player's file " +
+                             Utf8ToWide((dir_ / "site" / "ruffle" / "ruffle.js").string()) +
+                             L" could not be written: File too large";
+    EXPECT_EQ(failed.error, why);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[0].find(why), std::wstring::npos) << WideToUtf8(said[0]);
+    EXPECT_EQ(said[1], L"Web page not published: " + why);
     std::ifstream kept(dir_ / "site" / "ruffle" / "ruffle.js");
     const std::string older(std::istreambuf_iterator<char>(kept), {});
     EXPECT_TRUE(older == "the older player") << older.size() << " bytes";
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "site" / "ruffle"), {}), 2);
+    // The linked movie and the player's other file it had copied went again.
+    EXPECT_EQ(Published(), std::vector<std::string>{"ruffle/ruffle.js"});
+
+    std::ofstream(dir_ / "program" / "ruffle" / "ruffle.js") << "// ruffle.js, a stand-in\n";
+    std::ofstream(dir_ / "big.swf", std::ios::binary)
+        << publish_test::TinyMovie("big") << std::string(60'000, 'b');
+    Play(dir_ / "big.swf");
+    PublishReport partly;
+    const std::vector<std::wstring> left = publishWithin(50'000, partly);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(partly.completed);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_NE(left[0].find(L"big.swf: File too large"), std::wstring::npos) << WideToUtf8(left[0]);
+    ASSERT_EQ(partly.missing.size(), 1u);
+    EXPECT_EQ(fs::path(NativePath(partly.missing[0])).filename(), "big.swf");
+    EXPECT_FALSE(fs::exists(dir_ / "site" / "big.swf"));
+    EXPECT_EQ(left[1].rfind(L"Web page published to ", 0), 0u) << WideToUtf8(left[1]);
 }
 
 // Two linked files of one name from different folders would land on one file in the

@@ -347,7 +347,12 @@ VideoResult ExportVideoAVI(CTrevoltDoc& document, const AviSettings& settings, c
         observer.ShowMessage(e.FormatMessage(L""));
         sound = false;
     }
-    bool cancelled = false, failed = false;
+    bool cancelled = false;
+    std::wstring failure;
+    const auto fail = [&](const std::wstring& text) {
+        observer.ShowMessage(text);
+        failure = text;
+    };
     try {
         AviFile file(path);
         file.AddVideo(settings.codec, settings.width, settings.height, rate, capture.RowBytes());
@@ -389,15 +394,14 @@ VideoResult ExportVideoAVI(CTrevoltDoc& document, const AviSettings& settings, c
         file.Finish();
     } catch (const VideoCancelled&) {
         cancelled = true;
+    } catch (const VideoBuildFailed& e) {
+        failure = Utf8ToWide(e.what());  // the builder has shown it
     } catch (const AviError& e) {
-        observer.ShowMessage(e.Text());
-        failed = true;
+        fail(e.Text());
     } catch (const AudioFile::Error& e) {
-        observer.ShowMessage(e.FormatMessage(L""));
-        failed = true;
+        fail(e.FormatMessage(L""));
     } catch (const std::exception& e) {
-        observer.ShowMessage(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
-        failed = true;
+        fail(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
     }
-    return EndVideoExport(observer, cancelled, failed);
+    return EndVideoExport(observer, cancelled, failure);
 }

@@ -8,6 +8,7 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/ShowAudio.h"
 #include "support/PathName.h"
+#include "support/StringConvert.h"
 
 namespace {
 
@@ -81,12 +82,13 @@ std::uint32_t FlashFrameCapture::LoadShow(int frameRate, CTrevoltDoc& document, 
     if (!temp.MakeTempFile(false)) return 0;
     moviePath_ = temp.GetPath();
     std::uint32_t count = 0;
+    std::wstring failure;
     {
         ShowProperties& show = document.GetShowProperties();
         MovieSettingsGuard restore(show.movie);
         show.movie.frameRate = frameRate;
         show.movie.pictureCompression = 0;  // largest files, best pictures
-        count = CreateFlashMovie(document, moviePath_, kPublishVideo, observer);
+        count = CreateFlashMovie(document, moviePath_, kPublishVideo, observer, &failure);
         if (count != 0) {
             const ShowSource source{&show, &document.GetSlides()};
             // Clips that cannot be opened are left out of the mix and listed, as in the movie.
@@ -96,6 +98,7 @@ std::uint32_t FlashFrameCapture::LoadShow(int frameRate, CTrevoltDoc& document, 
             if (!notes.GetFailedFiles().empty()) observer.ShowFailedFiles(notes.GetFailedFiles());
         }
     }
+    if (count == 0 && !failure.empty()) throw VideoBuildFailed(WideToUtf8(failure));
     if (count == 0) throw VideoCancelled();
     control_.SetMovie(NativePath(moviePath_));
     frameCount_ = count;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,16 @@
 class BuildObserver;
 class CTrevoltDoc;
 
-// The movie was not built (the user cancelled or the build failed): the export ends as
-// cancelled.
+// The user cancelled (the movie's build or the export): the export ends as cancelled.
 class VideoCancelled : public std::exception {
   public:
     const char* what() const noexcept override { return "Video creation cancelled"; }
+};
+
+// The movie's build failed, which the builder has shown: the export fails with its text.
+class VideoBuildFailed : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 class FlashFrameCapture {
@@ -41,7 +47,8 @@ class FlashFrameCapture {
     // Builds the show as a video movie at the rate into a temporary file, mixes its sound
     // (sound files that cannot be opened go to the observer's failed files) and loads the movie; the show's
     // movie settings are the same afterwards whatever happens. Returns the frame count; 0 when no temporary
-    // file could be made (nothing is built). Throws VideoCancelled when the build was cancelled or failed.
+    // file could be made (nothing is built). Throws VideoCancelled when the build was cancelled,
+    // VideoBuildFailed with the builder's text when it failed.
     std::uint32_t LoadShow(int frameRate, CTrevoltDoc& document, BuildObserver& observer);
     // PCM of the mixer: format tag 1, its channels and rate, 16 bits.
     void GetWaveFormat(WAVEFORMATEX& out) const;

@@ -50,14 +50,14 @@ std::wstring VideoPositionText(long frame, int frameRate) {
     return text;
 }
 
-VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, bool failed) {
+VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, const std::wstring& failure) {
     observer.SetStatusText(2, L"");
     if (cancelled) {
         observer.SetStatusText(0, L"Video creation cancelled");
         return VideoResult::kCancelled;
     }
-    if (failed) {
-        observer.SetStatusText(0, L"Ready");
+    if (!failure.empty()) {
+        observer.SetStatusText(0, L"Video not written: " + failure);
         return VideoResult::kFailed;
     }
     observer.SetStatusText(0, L"Video creation complete");
@@ -102,8 +102,9 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
         }
         if (!audio) sound = false;
         if (!video) {
-            observer.ShowMessage(L"The Windows Media Profile does not contain a video stream!");
-            return VideoResult::kFailed;
+            const std::wstring failure = L"The Windows Media Profile does not contain a video stream!";
+            observer.ShowMessage(failure);
+            return EndVideoExport(observer, false, failure);
         }
         writer->SetProfile(profile);
         capture.Create(titleSafe, width, height);
@@ -148,14 +149,21 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
         writer->SetOutputFilename(path);
         writer->BeginWriting();
     } catch (const WMException& e) {
-        observer.ShowMessage(WMErrorText(e, L"An error occurred configuring Windows Media"));
-        return VideoResult::kFailed;
+        const std::wstring failure = WMErrorText(e, L"An error occurred configuring Windows Media");
+        observer.ShowMessage(failure);
+        return EndVideoExport(observer, false, failure);
     } catch (const AudioFile::Error& e) {
-        observer.ShowMessage(e.FormatMessage(L""));
-        return VideoResult::kFailed;
+        const std::wstring failure = e.FormatMessage(L"");
+        observer.ShowMessage(failure);
+        return EndVideoExport(observer, false, failure);
     }
 
-    bool cancelled = false, failed = false;
+    bool cancelled = false;
+    std::wstring failure;
+    const auto fail = [&](const std::wstring& text) {
+        observer.ShowMessage(text);
+        failure = text;
+    };
     {
         ProgressScope scope(observer);
         try {
@@ -184,27 +192,25 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
             }
         } catch (const VideoCancelled&) {
             cancelled = true;
+        } catch (const VideoBuildFailed& e) {
+            failure = Utf8ToWide(e.what());  // the builder has shown it
         } catch (const WMException& e) {
-            observer.ShowMessage(WMErrorText(e, L"An error occurred writing the Windows Media file"));
-            failed = true;
+            fail(WMErrorText(e, L"An error occurred writing the Windows Media file"));
         } catch (const AudioFile::Error& e) {
-            observer.ShowMessage(e.FormatMessage(L""));
-            failed = true;
+            fail(e.FormatMessage(L""));
         } catch (const std::exception& e) {
-            observer.ShowMessage(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
-            failed = true;
+            fail(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
         }
     }
     // A cancelled or failed export leaves no file: the writer drops what it wrote unless
     // writing ends normally.
-    if (!cancelled && !failed) {
+    if (!cancelled && failure.empty()) {
         try {
             writer->EndWriting();
         } catch (const WMException& e) {
-            observer.ShowMessage(WMErrorText(e, L"An error occurred writing the Windows Media file"));
-            failed = true;
+            fail(WMErrorText(e, L"An error occurred writing the Windows Media file"));
         }
     }
     writer.reset();
-    return EndVideoExport(observer, cancelled, failed);
+    return EndVideoExport(observer, cancelled, failure);
 }

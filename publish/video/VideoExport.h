@@ -16,15 +16,17 @@ class CTrevoltDoc;
 enum class VideoResult {
     kComplete,   // "Video creation complete"
     kCancelled,  // "Video creation cancelled"; no output file
-    kFailed,     // an error was shown; see each exporter for what stays on disk
+    kFailed,     // an error was shown, then "Video not written: " and the error; see each
+                 // exporter for what stays on disk
 };
 
 // "Creating Video (ESC to Cancel)... %d x %d @ %4.2g fps"
 std::wstring CreatingVideoText(int width, int height, double frameRate);
 // "%02d:%02d:%02d": minutes (not wrapped), seconds, frame within the second.
 std::wstring VideoPositionText(long frame, int frameRate);
-// How an export ended, told in the status panes (pane 2 cleared), as its result.
-VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, bool failed);
+// How an export ended, told in the status panes (pane 2 cleared), as its result: failed
+// when the failure's text is not empty.
+VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, const std::wstring& failure);
 
 // The Windows Media export: frame size and rate from the profile's (last) video stream,
 // sound when it has an audio stream; the movie is built at the rounded rate and frame j is

@@ -1,6 +1,7 @@
 // Halvex, Sorbine and Trevolt started without a display, as from a text console or an ssh
-// session: their help needs none; anything else says in one line that a display is needed,
-// or why the one named cannot be opened, and ends with status 1, never with Qt's abort.
+// session: their help needs none, nor Sorbine's refusal of a window switch without a window
+// number; anything else says in one line that a display is needed, or why the one named
+// cannot be opened, and ends with status 1, never with Qt's abort.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@ QString UnusedDisplay() {
     return QStringLiteral(":%1").arg(n);
 }
 
+// What the program's --help prints.
+QString Help(const char* program) {
+    QProcess run;
+    run.start(program, {"--help"});
+    run.waitForFinished(120000);
+    return QString::fromLocal8Bit(run.readAllStandardOutput());
+}
+
 TEST(WithoutDisplay, HelpNeedsNoneAndAnyOtherStartSaysWhatIsMissing) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -25,6 +34,8 @@ TEST(WithoutDisplay, HelpNeedsNoneAndAnyOtherStartSaysWhatIsMissing) {
     const QString cannot =
         QStringLiteral(": cannot open the display: could not connect to display %1\n").arg(unused);
     const QString needs = QStringLiteral(": needs a display: set DISPLAY or WAYLAND_DISPLAY\n");
+    const QString sorbineUsage = Help(SORBINE);
+    ASSERT_TRUE(sorbineUsage.startsWith("usage: sorbine")) << sorbineUsage.toStdString();
     struct Case {
         const char* program;
         QString name;
@@ -43,6 +54,22 @@ TEST(WithoutDisplay, HelpNeedsNoneAndAnyOtherStartSaysWhatIsMissing) {
         {SORBINE, "sorbine", {"--help"}, {}, 0, "usage: sorbine", ""},
         {SORBINE, "sorbine", {"-s"}, {}, 1, "", "sorbine" + needs},
         {SORBINE, "sorbine", {"-c"}, unused, 1, "", "sorbine" + cannot},
+        // A window switch without a window number is refused with the usage, display or none.
+        {SORBINE,
+         "sorbine",
+         {"-window-id", "abc"},
+         {},
+         1,
+         "",
+         "sorbine: -window-id: abc is not a window number\n" + sorbineUsage},
+        {SORBINE,
+         "sorbine",
+         {"-window-id"},
+         unused,
+         1,
+         "",
+         "sorbine: -window-id needs a window number\n" + sorbineUsage},
+        {SORBINE, "sorbine", {"/p:"}, {}, 1, "", "sorbine: /p: needs a window number\n" + sorbineUsage},
         {TREVOLT, "trevolt", {"--help"}, {}, 0, "usage: trevolt", ""},
         {TREVOLT, "trevolt", {}, {}, 1, "", "trevolt" + needs},
         {TREVOLT, "trevolt", {}, unused, 1, "", "trevolt" + cannot},

@@ -140,6 +140,10 @@ TEST_F(FilePublish, FlashWritesTheMovieAndFailuresLeaveNoFile) {
         // The folders made for the output go again.
         {"flash " + Show() + " -o " + At("out/new/deeper/show.swf"), "ulimit -f 4;", "File too large"},
         {"cd " + Show() + " -o " + At("out/cd"), "ulimit -f 4;", "File too large"},
+        // The web player's files (megabytes) do not fit: the page could not play, so nothing of
+        // it stays.
+        {"web " + Show() + " --title Show -o " + At("out/site"), "ulimit -f 3000;",
+         "Web page not published: The web player's file "},
         {"exe " + Show() + " -o " + At("out/show") + " --icon " + At("words.ico"), "",
          "The icon file does not contain a valid icon!"},
         {"exe " + Show() + " -o " + At("out/show") + " --add " + At("brisplay.swf"), "", "has the same name"},

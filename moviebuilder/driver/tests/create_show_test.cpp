@@ -278,10 +278,15 @@ TEST(CreateShow, ShowsPastWhatAMovieHoldsAreRefusedBeforeAnythingIsBuilt) {
         watching.cancelAfter = 1 << 20;  // counts every frame
         watching.answer = c.answer;
         const auto out = scratch.Path("show.swf");
-        const std::uint32_t frames = CreateFlashMovie(document, out.wstring(), kPublishFile, watching);
+        std::wstring failure;
+        const std::uint32_t frames =
+            CreateFlashMovie(document, out.wstring(), kPublishFile, watching, &failure);
         EXPECT_EQ(watching.questions, c.questions) << c.name;
+        // A refusal is the build's failure, never the user's cancel.
+        EXPECT_EQ(WideToUtf8(failure).rfind(c.refused, 0), 0u) << c.name;
         if (c.refused.empty()) {
             EXPECT_GT(frames, 0u) << c.name;
+            EXPECT_TRUE(failure.empty()) << c.name;
             EXPECT_TRUE(watching.errors.empty()) << c.name;
             std::filesystem::remove(out);
             continue;

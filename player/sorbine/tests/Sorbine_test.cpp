@@ -55,17 +55,13 @@ TEST(SaverArgs, Table) {
         {{"-"}, nullptr, SaverMode::Exit, 0},
         {{"/p", "4660"}, nullptr, SaverMode::Preview, 4660},
         {{"/p:77"}, nullptr, SaverMode::Preview, 77},
-        {{"/p"}, nullptr, SaverMode::Exit, 0},
-        {{"/p", "window"}, nullptr, SaverMode::Exit, 0},
-        {{"/p", "0"}, nullptr, SaverMode::Exit, 0},
+        {{"/p:", "78"}, nullptr, SaverMode::Preview, 78},
         {{"-root"}, "0x2a00007", SaverMode::InWindow, 0x2a00007},
         {{"-root"}, nullptr, SaverMode::FullScreen, 0},
         {{"-root"}, "", SaverMode::FullScreen, 0},
-        {{"-root"}, "junk", SaverMode::Exit, 0},
         {{"--root"}, "12", SaverMode::InWindow, 12},
         {{"-window-id", "0x10"}, nullptr, SaverMode::InWindow, 16},
         {{"--window-id=99"}, "5", SaverMode::InWindow, 99},
-        {{"-window-id"}, nullptr, SaverMode::Exit, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -74,6 +70,31 @@ TEST(SaverArgs, Table) {
         if (c.mode == SaverMode::Preview || c.mode == SaverMode::InWindow) {
             EXPECT_EQ(parsed.window, c.window);
         }
+        EXPECT_TRUE(parsed.why.isEmpty());
+    }
+}
+
+// A switch that needs a window number and has none, or no number, is refused saying so.
+TEST(SaverArgs, WindowSwitchesWithoutAWindowNumberAreRefused) {
+    const struct {
+        QStringList args;
+        const char* env;
+        const char* why;
+    } cases[] = {
+        {{"/p"}, nullptr, "/p needs a window number"},
+        {{"/p:"}, nullptr, "/p: needs a window number"},
+        {{"/p", "window"}, nullptr, "/p: window is not a window number"},
+        {{"/p", "0"}, nullptr, "/p: 0 is not a window number"},
+        {{"-root"}, "junk", "XSCREENSAVER_WINDOW: junk is not a window number"},
+        {{"-window-id"}, nullptr, "-window-id needs a window number"},
+        {{"-window-id", "abc"}, nullptr, "-window-id: abc is not a window number"},
+        {{"--window-id="}, nullptr, "--window-id needs a window number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto parsed = ParseSaverArgs(c.args, c.env);
+        EXPECT_EQ(parsed.mode, SaverMode::Refused);
+        EXPECT_EQ(parsed.why.toStdString(), c.why);
     }
 }
 
