@@ -6,11 +6,11 @@
 #include <QKeyEvent>
 
 #include "controls/LayeredCaret.h"
+#include "controls/picture/LayeredAoiWnd.h"
 #include "content/TAGTextBox.h"
 #include "content/TagObjectList.h"
 #include "dialogs/canvas/CanvasClipboard.h"
 #include "dialogs/canvas/TagPlacement.h"
-#include "controls/picture/LayeredAoiWnd.h"
 #include "dialogs/objecttools/DlgUnicode.h"
 #include "showcore/TextVariables.h"
 #include "support/Exceptions.h"

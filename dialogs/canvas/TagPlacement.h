@@ -5,11 +5,12 @@
 // focused one through the handles window over it, walks the objects with Tab, and edits a
 // text box's text in place with a caret, a mouse selection, the clipboard and a one-step
 // undo; a click on the focused text box starts editing, and so do Enter and F2, Escape
-// ends it. Enter on the canvas never reaches the dialog's default button. A status strip along the bottom
-// shows the focused object's position, size and angle and toggles the Unicode character map and the snap
-// grid. Everything that changes the list itself (delete, clipboard, select all, centring, object files,
-// dropped files) goes to the page as a command. Geometry: objects in 1/10,000 of the slide, the slide size
-// and the status values in slide pixels, everything else in window pixels.
+// ends it. Enter on the canvas never reaches the dialog's default button. A status strip
+// along the bottom shows the focused object's position, size and angle and toggles the
+// Unicode character map and the snap grid. Everything that changes the list itself (delete,
+// clipboard, select all, centring, object files, dropped files) goes to the page as a
+// command. Geometry: objects in 1/10,000 of the slide, the slide size and the status values
+// in slide pixels, everything else in window pixels.
 
 #include <cstdint>
 #include <memory>
