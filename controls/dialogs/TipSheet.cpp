@@ -1,8 +1,10 @@
 #include "controls/dialogs/TipSheet.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSizeGrip>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,6 +118,20 @@ CTipSheet::CTipSheet(const std::wstring& caption, QWidget* parent, int initialPa
     connect(cancel_, &QPushButton::clicked, this, &CTipSheet::reject);
     connect(apply_, &QPushButton::clicked, this, &CTipSheet::Apply);
     connect(tabs_, &QTabWidget::currentChanged, this, &CTipSheet::OnTabChanged);
+
+    // The page keys, wherever the focus is; a control that needs one of them for itself
+    // claims it first (a shortcut override), as the editors of the toolkit do.
+    const struct {
+        QKeyCombination key;
+        int step;
+    } pageKeys[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                    {Qt::CTRL | Qt::Key_PageDown, 1},
+                    {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                    {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& pageKey : pageKeys)
+        connect(new QShortcut(QKeySequence(pageKey.key), this), &QShortcut::activated, this,
+                [this, step = pageKey.step] { StepPage(step); });
 }
 
 CTipSheet::~CTipSheet() = default;
@@ -227,6 +243,30 @@ void CTipSheet::showEvent(QShowEvent* e) {
     EnsureInitialized();
     QDialog::showEvent(e);
     if (resizable_ && minimumSize().isNull()) setMinimumSize(size());
+}
+
+void CTipSheet::StepPage(int step) {
+    // A page's own tab widget keeps its keys: the one nearest the focus steps.
+    QTabWidget* tabs = tabs_;
+    for (QWidget* w = QApplication::focusWidget(); w && w != tabs_ && w != this; w = w->parentWidget())
+        if (auto* inner = qobject_cast<QTabWidget*>(w); inner && inner->count() > 1) {
+            tabs = inner;
+            break;
+        }
+    const int count = tabs->count();
+    int index = tabs->currentIndex();
+    for (int tried = 1; tried < count; ++tried) {
+        index = (index + step + count) % count;
+        if (!tabs->isTabEnabled(index)) continue;
+        if (tabs == tabs_)
+            SetActivePage(index);
+        else
+            tabs->setCurrentIndex(index);
+        break;
+    }
+    // The focus was in the page that went away: the tabs take it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible()) tabs->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void CTipSheet::keyPressEvent(QKeyEvent* e) {

@@ -8,7 +8,10 @@
 // Leaving a page runs its OnKillActive (a save with validation): when that fails the page
 // stays. OK runs the active page's OnKillActive, then OnOK of every initialised page, then
 // ends the sheet with IDOK. A resizable sheet has a size grip and never gets smaller than
-// its size when first shown. User-interface thread only.
+// its size when first shown. Ctrl+Tab and Ctrl+PageDown go to the next page, Ctrl+Shift+Tab
+// and Ctrl+PageUp to the one before, wherever the focus is, unless the control holding it
+// claims the key for itself (a shortcut override); with the focus in a tab widget inside a
+// page, that one steps its own pages. User-interface thread only.
 
 #include <string>
 #include <vector>
@@ -127,6 +130,8 @@ class CTipSheet : public QDialog, public TipHost {
   private:
     void OnTabChanged(int index);
     void ActivatePage(int index);
+    // Steps the tab widget nearest the focus to its next (+1) or previous (-1) enabled page.
+    void StepPage(int step);
     void UpdateApply();
     friend class CTipPage;
 

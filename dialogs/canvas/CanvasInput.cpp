@@ -1,5 +1,9 @@
 // The canvas's mouse and keys in object mode: picking and Ctrl+click, the rubber band, the
-// hover outline, Tab walking, the object commands' keys, dropped files.
+// hover outline, Tab walking, the object commands' keys, Enter and F2 into a text box,
+// dropped files.
+#include <algorithm>
+
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,6 +34,13 @@ bool IsBackwardTab(const QKeyEvent* key) {
 
 bool CTagPlacement::IsCanvasShortcut(const QKeyEvent* key) {
     return ControlKeyCommand(key) != 0 || key->key() == Qt::Key_Delete || IsTab(key);
+}
+
+bool CTagPlacement::IsHandlesKey(const QKeyEvent* key) {
+    // They move and size the focused object, with Shift or Ctrl too (Ctrl+PageDown as well).
+    static constexpr int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                   Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    return std::find(std::begin(keys), std::end(keys), key->key()) != std::end(keys);
 }
 
 void CTagPlacement::ForgetRemovedObjects() {
@@ -64,7 +75,8 @@ bool CTagPlacement::eventFilter(QObject* watched, QEvent* event) {
         contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         return true;
     }
-    if (event->type() == QEvent::ShortcutOverride && IsCanvasShortcut(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        (IsCanvasShortcut(static_cast<QKeyEvent*>(event)) || IsHandlesKey(static_cast<QKeyEvent*>(event)))) {
         event->accept();
         return true;
     }
@@ -109,6 +121,22 @@ int CTagPlacement::ControlKeyCommand(const QKeyEvent* event) {
 }
 
 bool CTagPlacement::HandleObjectKey(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    if (enter || (plain && event->key() == Qt::Key_F2)) {
+        // Not from the strip's fields, whose Enter takes what was typed into them.
+        const QWidget* from = QApplication::focusWidget();
+        if (focused_ && focused_->GetType() == TandGObj::kTextBox && (from == this || from == handles_)) {
+            // Typing goes on at the end of the box's text.
+            BeginEditing();
+            TAGTextBox* box = EditedBox();
+            edit_.PlaceCaret(box->text, int(box->text.size()));
+            PlaceCaret();
+            return true;
+        }
+        // Enter on the canvas never presses the dialog's default button.
+        return enter;
+    }
     int id = ControlKeyCommand(event);
     if (event->key() == Qt::Key_Delete && !(event->modifiers() & Qt::ControlModifier)) id = kDelete;
     if (id == 0 || id == kTextUndo) return false;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "controls/LayeredCaret.h"
+#include "controls/picture/LayeredAoiWnd.h"
 #include "content/TAGTextBox.h"
 #include "content/TagObjectList.h"
 #include "dialogs/canvas/CanvasClipboard.h"
@@ -51,7 +52,10 @@ void CTagPlacement::EndEditing() {
     TAGTextBox* box = EditedBox();
     editing_ = false;
     edit_.Reset();
-    if (box) InvalidateObject(*box);
+    if (box) {
+        InvalidateObject(*box);
+        AnnounceFocus();  // a screen reader hears the text the box now holds
+    }
 }
 
 void CTagPlacement::focusOutEvent(QFocusEvent* event) {
@@ -117,6 +121,11 @@ bool CTagPlacement::HandleTextKey(QKeyEvent* event) {
             break;
         case Qt::Key_Up:
             break;
+        case Qt::Key_Escape:
+            // Back to the object: its handles take the keys again.
+            EndEditing();
+            if (handles_->isVisible()) handles_->setFocus(Qt::OtherFocusReason);
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             edit_.Type(box->text, 13);

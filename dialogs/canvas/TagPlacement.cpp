@@ -189,6 +189,12 @@ void CTagPlacement::SelectObject(TandGObj* object, bool add) {
     AnnounceFocus();
 }
 
+void CTagPlacement::TakeKeyboard() {
+    ForgetRemovedObjects();
+    setFocus(Qt::OtherFocusReason);
+    if (focused_ && handles_->isVisible()) handles_->setFocus(Qt::OtherFocusReason);
+}
+
 void CTagPlacement::FocusAndNotify(TandGObj* object) {
     SelectObject(object, false);
     emit focusChanged(object);

@@ -4,11 +4,13 @@
 // objects (Ctrl+click adds, a rubber band selects several), moves, sizes and turns the
 // focused one through the handles window over it, walks the objects with Tab, and edits a
 // text box's text in place with a caret, a mouse selection, the clipboard and a one-step
-// undo. A status strip along the bottom shows the focused object's position, size and
-// angle and toggles the Unicode character map and the snap grid. Everything that changes
-// the list itself (delete, clipboard, select all, centring, object files, dropped files)
-// goes to the page as a command. Geometry: objects in 1/10,000 of the slide, the slide
-// size and the status values in slide pixels, everything else in window pixels.
+// undo; a click on the focused text box starts editing, and so do Enter and F2, Escape
+// ends it. Enter on the canvas never reaches the dialog's default button. A status strip
+// along the bottom shows the focused object's position, size and angle and toggles the
+// Unicode character map and the snap grid. Everything that changes the list itself (delete,
+// clipboard, select all, centring, object files, dropped files) goes to the page as a
+// command. Geometry: objects in 1/10,000 of the slide, the slide size and the status values
+// in slide pixels, everything else in window pixels.
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +70,8 @@ class CTagPlacement : public QWidget {
     void UpdateSelection();  // after the page changed the focused object's geometry
     void InvalidateObject(const TandGObj& object);
     TandGObj* FocusedObject() const { return focused_; }
+    // Gives the keyboard to the focused object's handles, or to the canvas without one.
+    void TakeKeyboard();
 
     // ---- state the page and tests read -----------------------------------------------------
     QRect DisplayRect() const { return display_; }
@@ -156,6 +160,8 @@ class CTagPlacement : public QWidget {
     static int ControlKeyCommand(const QKeyEvent* event);
     // The keys of both tables, taken before any shortcut of the window.
     static bool IsCanvasShortcut(const QKeyEvent* event);
+    // The handles' own keys, taken before any shortcut of the window while they have the focus.
+    static bool IsHandlesKey(const QKeyEvent* event);
     bool HandleObjectKey(QKeyEvent* event);
     bool HandleTextKey(QKeyEvent* event);
     void WalkObjects(bool forward);

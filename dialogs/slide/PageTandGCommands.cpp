@@ -61,23 +61,28 @@ void CPageTandGProperties::RunCommand(int id) {
         RepaintAll();
     };
     switch (id) {
+        // A new object takes the keyboard, so that a keyboard user goes on with it.
         case kAddTextBoxId:
         case kAddShapeId: {
             const int type = id == kAddTextBoxId ? TandGObj::kTextBox : TandGObj::kShape;
             if (current_ && current_->GetType() == type) TakePrototype(current_);
             Insert(NewFromPrototype(type));
+            canvas_->TakeKeyboard();
             break;
         }
         case kAddNavigationId:
             if (current_ && current_->GetType() == TandGObj::kSlideNav) TakePrototype(current_);
             Insert(NavigationFromPrototype());
+            canvas_->TakeKeyboard();
             break;
         case kAddPictureId: {
             std::wstring path = pictureFolder_;
             if (!ChooseFillPicture(this, path, L"Open Picture")) break;
             pictureFolder_ = path;
             std::wstring reason;
-            if (!AddPictureFile(path, reason))
+            if (AddPictureFile(path, reason))
+                canvas_->TakeKeyboard();
+            else
                 ShowMessageBox(L"The file: " + DisplayPath(path) + L"\ncould not be read because:\n" + reason,
                                MB_OK | MB_ICONERROR);
             break;
@@ -87,7 +92,10 @@ void CPageTandGProperties::RunCommand(int id) {
             std::wstring path;
             if (!dialog.GetOpenPath(path, kFlashFileFilter)) break;
             std::wstring reason;
-            if (!AddMovieFile(path, reason)) ShowMessageBox(reason, MB_OK | MB_ICONERROR);
+            if (AddMovieFile(path, reason))
+                canvas_->TakeKeyboard();
+            else
+                ShowMessageBox(reason, MB_OK | MB_ICONERROR);
             break;
         }
         case kDeleteId:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QTest>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -141,4 +143,71 @@ TEST(ContextHelp, NamesTheDialogAndTheControlOrSubDialog) {
 
     const std::vector<std::pair<int, int>> expected{{600, 1001}, {600, 235}, {600, 0}};
     EXPECT_EQ(asked, expected);
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp switch pages wherever the focus
+// is, OK among them, around both ends and past a disabled page; a tab widget inside a page
+// steps its own pages.
+TEST(TipSheet, PageKeysSwitchPagesFromAnyFocus) {
+    int a = 1, b = 2, c = 3, d = 4;
+    CTipSheet sheet(L"Properties", nullptr);
+    auto* first = new NumberPage(600, a, 0);
+    auto* inner = new QTabWidget;
+    inner->addTab(new QLineEdit, QStringLiteral("One"));
+    inner->addTab(new QLineEdit, QStringLiteral("Two"));
+    first->layout()->addWidget(inner);
+    auto* choice = new QComboBox;
+    choice->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    choice->setCurrentIndex(1);
+    first->layout()->addWidget(choice);
+    sheet.AddPage(first);
+    sheet.AddPage(new NumberPage(601, b, 0));
+    sheet.AddPage(new NumberPage(602, c, 0));
+    sheet.AddPage(new NumberPage(603, d, 0));
+    sheet.TabControl()->setTabEnabled(2, false);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 3},  // page 2 is disabled
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_PageDown, Qt::ShiftModifier, 0},  // not a page key
+    };
+    for (QWidget* focus :
+         {static_cast<QWidget*>(sheet.OkButton()), static_cast<QWidget*>(sheet.TabControl()->tabBar())}) {
+        for (const auto& step : steps) {
+            focus->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            EXPECT_EQ(sheet.GetActiveIndex(), step.expected)
+                << step.key << " from " << focus->metaObject()->className();
+        }
+    }
+    // In the first page: its own tab widget steps, the sheet stays.
+    auto* innerEdit = inner->widget(0);
+    innerEdit->setFocus();
+    QTest::keyClick(innerEdit, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(inner->currentIndex(), 1);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    // From a page's own field the sheet steps, unless the page fails its check; a list
+    // that pages with PageDown keeps its choice.
+    first->edit->setFocus();
+    first->edit->setText(QStringLiteral("11"));
+    {
+        QuietBoxes boxes;
+        QTest::keyClick(first->edit, Qt::Key_PageDown, Qt::ControlModifier);
+    }
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    first->edit->setText(QStringLiteral("5"));
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(choice->currentIndex(), 1);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -10,12 +11,15 @@
 #include <set>
 #include <QMimeData>
 #include <QDropEvent>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "controls/LayeredCaret.h"
+#include "content/TAGShapes.h"
 #include "content/TAGTextBox.h"
 #include "content/TagObjectList.h"
 #include "dialogs/canvas/CanvasClipboard.h"
@@ -475,4 +479,94 @@ TEST(TagPlacement, TipsNameTheHandlesAndTheStrip) {
     EXPECT_EQ(handles->stringId, 391);
     EXPECT_EQ(tips.ToolCount(), 4u);  // the handles, the up-down and the two buttons
     EXPECT_EQ(GetDlgItem(&c.window, CTagPlacement::kControlId), c.canvas);
+}
+
+// A keyboard user edits the focused text box: Enter (either key) or F2 starts with the
+// caret at the end of its text, Escape goes back to the object and its handles.
+TEST(TagPlacement, EnterAndF2EditTheFocusedTextBoxAndEscapeLeaves) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_F2, {}}};
+    for (const auto& k : cases) {
+        Canvas c;
+        c.canvas->SelectObject(c.At(1), false);
+        ASSERT_EQ(QApplication::focusWidget(), c.canvas->Handles());
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+        ASSERT_TRUE(c.canvas->IsEditing()) << k.key;
+        EXPECT_EQ(c.canvas->TextEdit().Caret(), 4);
+        QTest::keyClicks(QApplication::focusWidget(), "ed");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(c.canvas->IsEditing());
+        EXPECT_EQ(static_cast<TAGTextBox&>(c.objects[1]).text, L"Texted");
+        EXPECT_EQ(c.canvas->FocusedObject(), c.At(1));
+        EXPECT_EQ(QApplication::focusWidget(), c.canvas->Handles());
+        EXPECT_EQ(c.canvas->accessibleDescription(), QStringLiteral("Text box: Texted"));
+    }
+}
+
+// Enter on the canvas, with or without an object, and while a box is edited, stays on the
+// canvas; Escape while editing leaves the box, a second Escape closes the dialog as usual.
+TEST(TagPlacement, EnterNeverPressesTheDialogsDefaultButton) {
+    TagObjectList objects;
+    objects.Append(Box(RECT{1000, 1000, 4000, 3000}, L""));
+    auto shape = std::make_unique<TAGShape>();
+    shape->rect = RECT{5000, 5000, 7000, 7000};
+    objects.Append(std::move(shape));
+    WinBitmap background{640, 480, 24};
+    QDialog dialog;
+    auto* canvas = new CTagPlacement(objects, &dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(canvas);
+    layout->addWidget(ok);
+    canvas->setFixedSize(644, 504);
+    canvas->SetSlideSize(640, 480);
+    canvas->SetBackground(&background);
+    canvas->SetSlide(&EmptyVariableSlide());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    canvas->TakeKeyboard();
+    EXPECT_EQ(QApplication::focusWidget(), canvas);  // nothing focused: the canvas itself
+    QTest::keyClick(canvas, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    canvas->SelectObject(&objects[1], false);  // a shape: nothing to edit
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(canvas->IsEditing());
+
+    canvas->SelectObject(&objects[0], false);
+    canvas->TakeKeyboard();
+    EXPECT_EQ(QApplication::focusWidget(), canvas->Handles());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "Hi");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "there");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(static_cast<TAGTextBox&>(objects[0]).text, L"Hi\nthere");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(canvas->IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The handles' sizing keys stay theirs where the window has them as shortcuts (a property
+// sheet's Ctrl+PageDown); keys they do not use go on to the window.
+TEST(TagPlacement, TheHandlesKeepTheirKeysFromTheWindowsShortcuts) {
+    Canvas c;
+    std::vector<int> fired;
+    for (QKeyCombination key : {Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab})
+        QObject::connect(new QShortcut(QKeySequence(key), &c.window), &QShortcut::activated,
+                         [&fired, key] { fired.push_back(key.key()); });
+    c.canvas->SelectObject(c.At(1), false);
+    ASSERT_EQ(QApplication::focusWidget(), c.canvas->Handles());
+    const RECT before = c.At(1)->rect;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_NE(c.At(1)->rect, before);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(fired, std::vector<int>{Qt::Key_Tab});
 }

@@ -5,13 +5,18 @@
 #include <fstream>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "content/TAGShapes.h"
+#include "content/TAGTextBox.h"
 #include "dialogs/canvas/TagPlacement.h"
 #include "controls/ControlId.h"
+#include "controls/picture/LayeredAoiWnd.h"
 #include "dialogs/links/SubMouseAction.h"
 #include "dialogs/objects/SubDlgTAGProps.h"
 #include "dialogs/slide/DlgSlideProperties.h"
@@ -170,6 +175,29 @@ TEST(PageTandGProperties, AnObjectAddedWhileAPinnedOneIsCurrentGoesAfterThePinne
     EXPECT_EQ(show.page->Current(), &objects[1]);
     EXPECT_FALSE(objects[1].slideIds.pinned);
     EXPECT_EQ(objects[1].rect, (RECT{4000, 4000, 6000, 6000}));
+}
+
+// A keyboard user goes on with the new text box: it has the keyboard, Enter types into it,
+// Escape leaves it, and OK keeps its text.
+TEST(PageTandGProperties, ANewTextBoxTakesTheKeyboard) {
+    Show show;
+    show.sheet->show();
+    QApplication::setActiveWindow(show.sheet.get());
+    auto* add = static_cast<QAbstractButton*>(GetDlgItem(show.page, TandGPage::kAddTextBoxId));
+    add->setFocus();
+    add->click();
+    ASSERT_NE(show.page->Current(), nullptr);
+    EXPECT_EQ(show.page->Current()->GetType(), TandGObj::kTextBox);
+    EXPECT_EQ(QApplication::focusWidget(), show.page->Canvas()->Handles());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "Hi");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(show.sheet->isVisible());
+    show.sheet->OkButton()->click();
+    ASSERT_TRUE(show.sheet->Apply());  // as the sheet's caller does after OK
+    const TagObjectList& saved = show.document.GetSlide(0).objects;
+    ASSERT_EQ(saved.Size(), 3u);
+    EXPECT_EQ(static_cast<const TAGTextBox&>(saved[2]).text, L"Hi");
 }
 
 TEST(PageTandGProperties, ANewNavigationButtonIs160PixelsSquareAndCentred) {

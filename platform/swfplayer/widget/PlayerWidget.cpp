@@ -188,7 +188,15 @@ void PlayerWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 bool PlayerWidget::event(QEvent* e) {
     // Tab and Shift+Tab are the movie's (its tab order); Ctrl+Tab and Ctrl+Shift+Tab leave
-    // the movie for the window's next or previous control.
+    // the movie for the window's next or previous control. Both are its own before any
+    // shortcut of the window (a property sheet's Ctrl+Tab).
+    if (e->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -158,8 +159,14 @@ TEST_F(LinkOpenerTest, TabIsTheMoviesAndCtrlTabLeavesIt) {
     QTest::keyClick(movie, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(traced, (std::vector<std::string>{"9", "16", "9"})) << "Tab, Shift, Tab";
     EXPECT_TRUE(movie->hasFocus());
+    // Even where the window has Ctrl+Tab as a shortcut, as a property sheet has.
+    int shortcuts = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &window), &QShortcut::activated,
+                     [&] { ++shortcuts; });
+    QApplication::setActiveWindow(&window);
     QTest::keyClick(movie, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_TRUE(next->hasFocus()) << "Ctrl+Tab leaves the movie";
+    EXPECT_EQ(shortcuts, 0);
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "9"), 2) << "the movie did not get that Tab";
 }
 
