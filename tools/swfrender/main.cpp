@@ -151,7 +151,8 @@ QtMessageHandler toolkitHandler = nullptr;
 // mark) and, with XDG_RUNTIME_DIR unset, says that it chose one itself: nothing a render is
 // about, kept off stderr as trevolt-build keeps it off. Every other message passes.
 void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
     if (toolkitHandler)
         toolkitHandler(type, context, text);
     else

@@ -405,7 +405,8 @@ TEST(CreateShow, AFailedBuildLeavesTheShowsLengthInTheSlidePane) {
     const rlimit small{1024, old.rlim_max};
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::uint32_t frames = CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, panes);
+    const std::uint32_t frames =
+        CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, panes);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(frames, 0u);
