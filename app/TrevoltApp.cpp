@@ -186,6 +186,9 @@ CTrevoltDoc* CTrevoltApp::OpenDocumentFile(const std::wstring& path) {
 }
 
 bool CTrevoltApp::OpenShow(const std::wstring& programPath) {
+    // The window carries the show's title while it opens (the questions about its files come
+    // in it); a show that does not open gives back the title of what is open.
+    if (mainFrame_) mainFrame_->SetDocumentTitle(PathName(programPath).GetTitle());
     const bool opened = document_->OnOpenDocument(programPath);
     if (opened) {
         // Opened again, it still goes to the top of the recent files.

@@ -90,7 +90,13 @@ CDlgStartup::CDlgStartup(const std::vector<std::wstring>* recentFiles, QWidget* 
         if (!list->selectedItems().isEmpty())
             qobject_cast<QAbstractButton*>(GetDlgItem(this, kOpenShowId))->setChecked(true);
     });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    // A double click opens the entry it lands on, whatever was chosen before: its second
+    // press can come as the double click alone, with no press to pick the entry first.
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem* item) {
+        list->setCurrentItem(item);
+        qobject_cast<QAbstractButton*>(GetDlgItem(this, kOpenShowId))->setChecked(true);
+        accept();
+    });
     Body()->addLayout(grid, 1);
     Body()->addWidget(AddCheck(this, kDontShowId, L"&Don't show this dialog box again"));
 

@@ -2,8 +2,9 @@
 // The start-up dialog, "Start a Slide Show": a new show, a new show from a folder of
 // pictures, or an existing show picked from "More files..." and the recent files. Picking
 // an entry of the list chooses "Open an existing slide show", and either "Create" choice
-// lets go of it; a double click in the list answers OK. Every control is in the Tab order
-// and each choice has its mnemonic. F1 asks for this dialog's help (338).
+// lets go of it; a double click on an entry opens it, whatever was chosen before (the
+// entry is picked and OK answered). Every control is in the Tab order and each choice has
+// its mnemonic. F1 asks for this dialog's help (338).
 //
 // The caller sets `choice` (the stored start choice) before DoModal and on IDOK reads
 // `choice`, `dontShowAgain` and the entry chosen (`SelectedRecentFile`).

@@ -1,6 +1,7 @@
-// A show whose pictures were moved, opened in the program: the search is offered, its folder
-// walked on a worker thread while the window runs (a busy bar, Escape to stop), each match
-// asked in the replace prompt on the window's thread, and the found paths taken.
+// A show whose pictures were moved, opened in the program: the search is offered in the
+// window of the show (its title in the caption), its folder walked on a worker thread while
+// the window runs (a busy bar, Escape to stop), each match asked in the replace prompt on the
+// window's thread, and the found paths taken.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ class MovedPicturesTest : public ::testing::Test {
         previousBox_ = SetMessageBoxHandler([this](const std::wstring& text, UINT) {
             questions_.push_back(text);
             paneAtQuestion_.push_back(Pane(0));
+            titleAtQuestion_.push_back(frame_->windowTitle());
             return questions_.size() == 1 ? IDYES : IDNO;
         });
         FileDialog::SetRunner([this](QFileDialog& dialog) {
@@ -108,6 +110,7 @@ class MovedPicturesTest : public ::testing::Test {
     QTimer prompts_;
     std::function<void(const std::wstring& found)> atPrompt_;
     std::vector<std::wstring> questions_, paneAtQuestion_, paneAtPrompt_;
+    std::vector<QString> titleAtQuestion_;
     std::vector<bool> busyAtPrompt_;
 };
 
@@ -122,6 +125,9 @@ TEST_F(MovedPicturesTest, TheFoundPicturesReplaceTheOldPaths) {
                                       Shown("old/lake.jpg") + L"\n",
                                   0),
               0u);
+    // Asked in the window of the show being opened: its title is in the caption.
+    EXPECT_EQ(titleAtQuestion_[0], QStringLiteral("moved[*] - Trevolt"));
+    EXPECT_EQ(paneAtQuestion_[0], L"Loading show...");
     // Each prompt came while the walk ran: the busy bar up, the folder being searched shown.
     EXPECT_EQ(busyAtPrompt_, (std::vector<bool>{true, true}));
     ASSERT_EQ(paneAtPrompt_.size(), 2u);

@@ -82,6 +82,8 @@ TEST(OpenDocument, AFileThatIsNotAShowLeavesTheOpenShowWithOneMessage) {
             << name;
         EXPECT_EQ(app.GetDocument()->GetPathName(), FromNativePath(show.string())) << name;
         EXPECT_EQ(app.GetDocument()->GetSlideCount(), 1) << name;
+        // The caption, the file's title while it was opened, names the open show again.
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("trip[*] - Trevolt")) << name;
     }
     FileDialog::SetRunner({});
     SetMessageBoxHandler(previous);

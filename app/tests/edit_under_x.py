@@ -42,9 +42,7 @@ class EditUnderX(unittest.TestCase):
 
     def click(self, node, dy_fraction=0.5):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        x, y = box.x + box.width // 2, box.y + max(1, int(box.height * dy_fraction))
-        self.screen.xdotool("mousemove", "--sync", str(x), str(y))
-        self.screen.xdotool("click", "1")
+        self.screen.click(box.x + box.width // 2, box.y + max(1, int(box.height * dy_fraction)))
 
     def enabled(self, node):
         return node is not None and node.getState().contains(self.pyatspi.STATE_ENABLED)

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A show whose photographs and music were moved to another folder, opened in Trevolt on an
 Xvfb display with the desktop's accessibility bus and driven as a screen-reader user drives
-it: the program's window shows first and offers the search, the folder is typed into the
-folder dialog (the status bar saying which folder is searched), Yes to All takes every
-match, and File > Publish > Flash File writes a movie whose sound is the music (decoded by
-ffmpeg, not silent), the status bar naming no sound file that could not be opened.
+it: the program's window shows first, with the show's title and the slide bar, and offers
+the search, the folder is typed into the folder dialog (the status bar saying which folder
+is searched), Yes to All takes every match, and File > Publish > Flash File writes a movie
+whose sound is the music (decoded by ffmpeg, not silent), the status bar naming no sound
+file that could not be opened.
 
 usage: moved_media_under_x.py TREVOLT TREVOLT_BUILD
 """
@@ -82,6 +83,11 @@ class MovedMediaUnderX(unittest.TestCase):
         window = find_node(self.app, "frame", where=lambda node: node.parent.getRoleName() == "application"
                            and node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=10)
         self.assertIsNotNone(window, "the question came before the main window")
+        # The window is the show's from the start: its title and its slide bar.
+        self.assertEqual(window.name, "trip - Trevolt")
+        bar = find_node(window, "tool bar", "Slide Bar", timeout=10)
+        self.assertTrue(bar is not None and bar.getState().contains(self.pyatspi.STATE_SHOWING),
+                        "the window shows no slide bar")
         self.press(question, "Yes")
         self.type_into_window("Choose Search Folder", self.found)
         prompt = self.holding("Matching file name found.")

@@ -2,7 +2,7 @@
 """Trevolt on an Xvfb display driven only through the desktop's accessibility bus, as a
 screen-reader user drives it: the start-up dialog's Tab order reaches every control, each
 said alone, Alt with a choice's letter chooses it, a click on a recent show chooses to open
-it and OK opens it; the slide bar's up-down is a spin box with the slide's time, set
+it and OK opens it, and a double click on it opens it whatever is chosen; the slide bar's up-down is a spin box with the slide's time, set
 through the bus; the slide list's context menu (also from Shift+F10 and the Menu key, at the
 focused slide), the colour
 palette (with the keyboard on the current colour) and the shape chooser (its cells named by
@@ -54,10 +54,12 @@ class ScreenReaderUnderX(unittest.TestCase):
         dump = subprocess.run([TRVDUMP, f"{self.root}/trip.trv"], capture_output=True, text=True, check=True)
         return json.loads(dump.stdout)
 
-    def click(self, node, button="1"):
+    def centre(self, node):
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        self.screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
-                            "click", button)
+        return box.x + box.width // 2, box.y + box.height // 2
+
+    def click(self, node, button="1"):
+        self.screen.click(*self.centre(node), button)
 
     def popup(self, app, role, name=None):
         """A shown pop-up among the program's windows on the bus, waited for."""
@@ -154,6 +156,27 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.assertTrue(self.becomes(radio["Open an existing slide show"], checked))
         press(find_node(dialog, "push button", "OK"))
         self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid), "the show did not open")
+
+        # File > New asks again; with "Create a new slide show" chosen, a double click on the
+        # show opens it all the same.
+        menu_bar = find_node(app.getChildAtIndex(0), "menu bar")
+        press(find_node(menu_bar, "menu item", "File"))
+        press_in_background(find_node(menu_bar, "menu item", "New"))
+        self.assertTrue(self.screen.find_window("^Start a Slide Show$", trevolt.pid), "File > New did not ask")
+        self.assertTrue(self.screen.find_window("^Untitled - Trevolt$", trevolt.pid), "File > New kept the show")
+        dialog = find_node(app, "dialog", "Start a Slide Show")
+        self.assertIsNotNone(dialog)
+        new_show = find_node(dialog, "radio button", "Create a new slide show")
+        entry = find_node(find_node(dialog, "list"), "list item", where=lambda node: node.name.endswith("trip.trv"))
+        self.assertIsNotNone(entry, "the recent show is not listed")
+        self.screen.xdotool("key", "alt+c")
+        self.assertTrue(self.becomes(new_show, checked))
+        # A double click the desktop took for two clicks only picks the show: it is tried again.
+        at = self.centre(entry)
+        repeat_until(lambda: self.screen.double_click(*at),
+                     lambda: not self.screen.windows("^Start a Slide Show$", trevolt.pid), patience=10)
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", trevolt.pid),
+                             "the double click did not open the show")
 
     def open_trip(self):
         """Trevolt with the show: (process, its node, its window, its frame's node, the slide

@@ -94,9 +94,7 @@ class SlideListUnderX(unittest.TestCase):
         return x + width // 2, y + height // 2
 
     def click(self, node):
-        x, y = self.centre(node)
-        self.screen.xdotool("mousemove", "--sync", str(x), str(y))
-        self.screen.xdotool("click", "1")
+        self.screen.click(*self.centre(node))
 
     # --- pictures ---
 

@@ -113,10 +113,12 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         return refuse(past);
     std::uint32_t frames = 0;
     std::wstring sizeReport;
+    bool slidesShown = false;  // the slide pane followed the build
     try {
         CheckMovieCanBeWritten(path);
         // The slides' start times go to the status bar as each slide is built.
         document.UpdateSlideStartTimes();
+        slidesShown = true;
         BuildScope scope(observer, source.CountFrames());
         BitmapCacheBuildMode cacheMode;
         CreateShow builder(source, mode, &observer);
@@ -134,6 +136,10 @@ std::uint32_t CreateFlashMovie(CTrevoltDoc& document, const std::wstring& path, 
         observer.Cancelled();
         return 0;
     } catch (const verbose_exception& e) {
+        // The slide pane shows the show's length again, as after a build that ended well,
+        // not the slide the build had reached.
+        if (slidesShown)
+            observer.SetStatusText(2, ShowLengthText(source.SlideCount(), document.UpdateSlideStartTimes()));
         return failed(e);
     }
     // After the progress has ended, which empties the message pane: the report stays there.

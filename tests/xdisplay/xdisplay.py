@@ -16,6 +16,14 @@ import time
 CONVERT = "/usr/bin/convert-im6.q16"
 IMPORT = "/usr/bin/import"
 WAIT = 120  # seconds
+# Qt, the toolkit of every program the X tests drive, takes a press of a mouse button that
+# follows the last one within this interval (and 5 pixels) as a double click. No desktop's
+# settings reach the programs on these displays (no settings daemon runs on them, and their
+# config folder is the test's own), so Qt keeps its default for X11, which its
+# QStyleHints::mouseDoubleClickInterval() reports there: 400 ms.
+DOUBLE_CLICK_INTERVAL = 0.4  # seconds
+# The xdotool commands that press a mouse button.
+_PRESSES = ("click", "mousedown")
 
 
 def wait_for(probe, done=bool, timeout=WAIT):
@@ -73,6 +81,17 @@ def write_red_and_blue(folder):
     return paths
 
 
+def _split_at_presses(args):
+    """The xdotool command chain in args as chains that each begin with a press or hold
+    none; typed text is never split."""
+    chains = [[]]
+    for arg in args:
+        if arg in _PRESSES and chains[-1] and chains[-1][0] != "type":
+            chains.append([])
+        chains[-1].append(arg)
+    return [chain for chain in chains if chain]
+
+
 class Shot:
     """One screenshot; shot(x, y) is the pixel there as (r, g, b)."""
 
@@ -95,6 +114,7 @@ class XDisplay:
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=folder + "/config",
                         XDG_DATA_HOME=folder + "/data", XDG_RUNTIME_DIR=folder)
         self.env.pop("WAYLAND_DISPLAY", None)
+        self._last_press = None  # time.monotonic() once the last button press had been made
 
     def _start(self):
         """A busy machine can be slow to answer, so the display is asked until it answers
@@ -146,11 +166,39 @@ class XDisplay:
         self.server.wait()
 
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
+        """Runs xdotool with the arguments; its output split into words.
+
+        A user never presses a button twice by chance within the double-click interval:
+        on a fast machine two clicks of a test on one spot could, and the program would
+        take them for a double click. So a press (click, mousedown) waits until that
+        interval has passed since the last press on this display; a double click that is
+        meant is one command (double_click)."""
+        return self._xdotool(args).split()
 
     def xdotool_text(self, *args):
         """xdotool's output as one line (a window's name with its spaces)."""
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.strip()
+        return self._xdotool(args).strip()
+
+    def _xdotool(self, args):
+        output = ""
+        for command in _split_at_presses(args):
+            pressing = command[0] in _PRESSES
+            if pressing and self._last_press is not None:
+                time.sleep(max(0.0, self._last_press + DOUBLE_CLICK_INTERVAL - time.monotonic()))
+            output += subprocess.run(["xdotool", *command], env=self.env, capture_output=True, text=True).stdout
+            if pressing:
+                # xdotool waits for the display to take its requests before it ends, so the
+                # press has its time on the display by now.
+                self._last_press = time.monotonic()
+        return output
+
+    def click(self, x, y, button="1"):
+        """A click of the button at (x, y) on the screen, once the pointer is there."""
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", str(button))
+
+    def double_click(self, x, y):
+        """A double click of the first button at (x, y): two clicks inside the interval."""
+        self.xdotool("mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "1")
 
     def find_window(self, name, pid=None, timeout=WAIT):
         """A shown window whose title matches the pattern name (and of that process, when

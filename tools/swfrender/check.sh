@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# swfrender on a sample movie: the JSON it prints, the picture's size (read by ImageMagick)
-# and the colour of a shape; a bad size and a missing movie fail with a message; a stage
-# too large to draw whole is scaled down; the lines a movie traces.
+# swfrender on a sample movie: the JSON it prints and nothing on stderr, the picture's size
+# (read by ImageMagick) and the colour of a shape; a bad size and a missing movie fail with a
+# message; a stage too large to draw whole is scaled down; the lines a movie traces.
 set -euo pipefail
 swfrender="$1" movie="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-out="$("$swfrender" "$movie" -o "$dir/a.png" --ticks 3)"
+# A movie that says nothing leaves stderr empty, also where no runtime folder is set.
+out="$(env -u XDG_RUNTIME_DIR "$swfrender" "$movie" -o "$dir/a.png" --ticks 3 2>"$dir/err")"
 [[ "$out" == '{"frame": 0, "width": 240, "height": 200}' ]] || { echo "unexpected: $out"; exit 1; }
+[[ ! -s "$dir/err" ]] || { echo "unexpected on stderr: $(cat "$dir/err")"; exit 1; }
 [[ "$(/usr/bin/convert-im6.q16 "$dir/a.png" -format '%w %h %[pixel:p{60,40}]' info:)" == "240 200 srgb(200,30,30)" ]] || exit 1
 out="$("$swfrender" "$movie" -o "$dir/b.png" --size 480x200)"
 [[ "$out" == '{"frame": 0, "width": 480, "height": 200}' ]] || { echo "unexpected: $out"; exit 1; }

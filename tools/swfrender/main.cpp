@@ -145,6 +145,20 @@ void Deliver(const swfrender::Event& e, swfplayer::Player& player, swfplayer::Fl
     }
 }
 
+QtMessageHandler toolkitHandler = nullptr;
+
+// Every Qt application looks into the runtime folder as it starts (for a Flatpak sandbox's
+// mark) and, with XDG_RUNTIME_DIR unset, says that it chose one itself: nothing a render is
+// about, kept off stderr as trevolt-build keeps it off. Every other message passes.
+void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (toolkitHandler)
+        toolkitHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +248,7 @@ int main(int argc, char** argv) {
                      [](const auto& a, const auto& b) { return a.tick < b.tick; });
     if (!events.empty()) ticks = std::max(ticks, events.back().tick);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    toolkitHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
     QGuiApplication app(argc, argv);
     try {
         swfplayer::Player player;

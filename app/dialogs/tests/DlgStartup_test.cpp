@@ -193,8 +193,9 @@ TEST(DlgStartup, TabReachesEveryControlAndTheChoicesHaveMnemonics) {
     }
 }
 
-// What OK hands back: the choice, the check box and the entry picked; a double click in the
-// list answers OK too.
+// What OK hands back: the choice, the check box and the entry picked. A double click on an
+// entry opens that entry, whatever was chosen between its first click and its second press
+// (which comes as the double click alone); on "More files..." it leads to the Open command.
 TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
     const std::vector<std::wstring> recent = {L"/a/one.trv", L"", L"/b/two.trv"};
     const struct {
@@ -203,35 +204,42 @@ TEST(DlgStartup, OkAndDoubleClickHandBackTheChoiceAndTheFile) {
         int row;  // -1: none
         bool doubleClick;
         int choice;
+        int index;
         std::wstring file;
     } cases[] = {
-        {"new show", StartupDlg::kNewShowId, -1, false, 0, L""},
-        {"from folder", StartupDlg::kFromFolderId, -1, false, 1, L""},
-        {"open, nothing picked", StartupDlg::kOpenShowId, -1, false, 2, L""},
-        {"open, more files", StartupDlg::kOpenShowId, 0, false, 2, L""},
-        {"open, second recent file", StartupDlg::kOpenShowId, 2, false, 2, L"/b/two.trv"},
+        {"new show", StartupDlg::kNewShowId, -1, false, 0, -1, L""},
+        {"from folder", StartupDlg::kFromFolderId, -1, false, 1, -1, L""},
+        {"open, nothing picked", StartupDlg::kOpenShowId, -1, false, 2, -1, L""},
+        {"open, more files", StartupDlg::kOpenShowId, 0, false, 2, 0, L""},
+        {"open, second recent file", StartupDlg::kOpenShowId, 2, false, 2, 2, L"/b/two.trv"},
         // A user who picks the entry first and then presses OK opens it.
-        {"an entry picked under another choice", StartupDlg::kNewShowId, 2, false, 2, L"/b/two.trv"},
-        {"double click", StartupDlg::kOpenShowId, 1, true, 2, L"/a/one.trv"},
+        {"an entry picked under another choice", StartupDlg::kNewShowId, 2, false, 2, 2, L"/b/two.trv"},
+        {"double click", StartupDlg::kOpenShowId, 1, true, 2, 1, L"/a/one.trv"},
+        {"double click after a new show was chosen", StartupDlg::kNewShowId, 2, true, 2, 2, L"/b/two.trv"},
+        {"double click after a folder was chosen", StartupDlg::kFromFolderId, 1, true, 2, 1, L"/a/one.trv"},
+        {"double click on more files", StartupDlg::kNewShowId, 0, true, 2, 0, L""},
     };
     for (const auto& c : cases) {
         StartupDlg dialog(&recent, nullptr, L"/a");
         ModalAction act([&](QWidget* d) {
-            QTest::mouseClick(StartupButton(d, c.radio), Qt::LeftButton);
             StartupButton(d, StartupDlg::kDontShowId)->click();
             QListWidget* list = StartupList(d);
-            if (c.row >= 0) list->setCurrentRow(c.row);
             if (c.doubleClick) {
                 const QPoint at = list->visualItemRect(list->item(c.row)).center();
-                // A double click is a click and then a second press reported as a double click.
+                // The first click picks the entry, the choice made next lets go of it again
+                // (but "Open"), and the second press is reported as the double click alone.
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(StartupButton(d, c.radio), Qt::LeftButton);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
             } else {
+                QTest::mouseClick(StartupButton(d, c.radio), Qt::LeftButton);
+                if (c.row >= 0) list->setCurrentRow(c.row);
                 StartupButton(d, IDOK)->click();
             }
         });
         EXPECT_EQ(dialog.DoModal(), IDOK) << c.what;
         EXPECT_EQ(dialog.choice, c.choice) << c.what;
+        EXPECT_EQ(dialog.selectedIndex, c.index) << c.what;
         EXPECT_EQ(dialog.dontShowAgain, 1) << c.what;
         EXPECT_EQ(dialog.SelectedRecentFile(), c.file) << c.what;
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
+
+#include <sys/resource.h>
 
 #include "content/TAGShapes.h"
 #include "moviebuilder/driver/BuildObserver.h"
@@ -386,6 +389,36 @@ TEST(CreateShow, TheSizeReportComesAfterTheProgressHasEnded) {
     EXPECT_EQ(last[1].first, 0);
     EXPECT_EQ(last[1].second.rfind(L"SWF File: Total ", 0), 0u) << last[1].second;
     EXPECT_EQ(last[2], (std::pair<int, std::wstring>{2, L"2 Slides, 0:03"}));
+}
+
+// A build that fails (a full disk: a small limit on the size of a file) leaves the slide pane
+// as one that ended well does: the show's length, not the slide the build had reached.
+TEST(CreateShow, AFailedBuildLeavesTheShowsLengthInTheSlidePane) {
+    Scratch scratch;
+    CTrevoltDoc document;
+    MakeShow(document,
+             {scratch.Picture("red.jpg", 64, 48, 0xFF0000), scratch.Picture("green.jpg", 64, 48, 0x00FF00)},
+             64, 48, 10, 1500, L"None", 0);
+    struct Panes : Watching {
+        std::vector<std::wstring> slidePane;
+        void SetStatusText(int pane, const std::wstring& text) override {
+            if (pane == 2) slidePane.push_back(text);
+        }
+    } panes;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit small{1024, old.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::uint32_t frames =
+        CreateFlashMovie(document, scratch.Path("s.swf").wstring(), kPublishFile, panes);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(frames, 0u);
+    EXPECT_EQ(panes.errors.size(), 1u);
+    ASSERT_GE(panes.slidePane.size(), 2u);
+    EXPECT_EQ(panes.slidePane.front(), L" Slide 1  0:00");
+    EXPECT_EQ(panes.slidePane.back(), L"2 Slides, 0:03");
 }
 
 // The slide picture's path goes into the movie only for a show that offers it for download,
