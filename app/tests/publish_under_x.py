@@ -30,6 +30,27 @@ from xdisplay import (WAIT, close_window, exited, red_or_blue, repeat_until, wai
                       write_red_and_blue)
 from accessibility import AccessibleDesktop, application, find_node, labelled_by, press, press_in_background  # noqa: E402
 
+
+def held_process(pid):
+    """A descriptor of the running process pid (None when it has ended): a signal sent through
+    it can never reach another process that took the number over."""
+    try:
+        return os.pidfd_open(pid)
+    except ProcessLookupError:
+        return None
+
+
+def signal_held(held, signum):
+    if held is None:
+        return
+    try:
+        signal.pidfd_send_signal(held, signum)
+    except ProcessLookupError:
+        pass
+    finally:
+        os.close(held)
+
+
 TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
 del sys.argv[1:3]
 # The show: two slides of 2 seconds at 12 frames per second on a 320 x 240 stage.
@@ -194,7 +215,8 @@ class PublishUnderX(unittest.TestCase):
         player = self.screen.find_window("^Beach Show$")
         self.assertIsNotNone(player, "the self-playing show did not start")
         # Trevolt starts it on its own: it is found by its window.
-        pids = [int(pid) for pid in self.screen.xdotool("getwindowpid", player)]
+        # Held by process descriptors: a number may be reused once the player has ended.
+        players = [held_process(int(pid)) for pid in self.screen.xdotool("getwindowpid", player)]
         try:
             x, y, w, h = self.screen.shown_geometry(player)
             slide = self.screen.wait_for_pixel(x + w // 2, y + h // 2 - 20, red_or_blue)
@@ -203,9 +225,8 @@ class PublishUnderX(unittest.TestCase):
             self.assertEqual(wait_for(lambda: self.screen.windows("^Beach Show$"), lambda found: not found), [],
                              "the player did not close")
         finally:
-            for pid in pids:
-                if os.path.exists(f"/proc/{pid}"):
-                    os.kill(pid, signal.SIGKILL)
+            for held in players:
+                signal_held(held, signal.SIGKILL)
 
     def screen_saver(self):
         self.command("File", "Publish", "Screen Saver...")
@@ -277,7 +298,7 @@ class PublishUnderX(unittest.TestCase):
         with open(f"{home}/xscreensaver.log", "wb") as log:
             daemon = subprocess.Popen([*user, "xscreensaver", "-no-splash", "-verbose"], env=env,
                                       stdout=log, stderr=log)
-        saver_pid = None
+        saver_pid = saver = None
         try:
             def blank():
                 subprocess.run([*user, "xscreensaver-command", "-activate"], env=env, capture_output=True)
@@ -289,6 +310,7 @@ class PublishUnderX(unittest.TestCase):
             started = repeat_until(blank, lambda: [c for c in forked() if "Beach Day" in c[0]])
             self.assertTrue(started, open(f"{home}/xscreensaver.log", errors="replace").read())
             saver_pid = int(started[0][1])
+            saver = held_process(saver_pid)
             slide = self.screen.wait_for_pixel(512, 384, red_or_blue)
             self.assertTrue(red_or_blue(slide), slide)
             with open(f"{home}/xscreensaver.log", errors="replace") as log:
@@ -298,8 +320,7 @@ class PublishUnderX(unittest.TestCase):
         finally:
             daemon.terminate()
             exited(daemon)
-            if saver_pid is not None and os.path.exists(f"/proc/{saver_pid}"):
-                os.kill(saver_pid, signal.SIGTERM)
+            signal_held(saver, signal.SIGTERM)
 
     def video(self):
         self.command("File", "Publish", "Video...")
