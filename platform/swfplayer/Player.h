@@ -21,7 +21,7 @@
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/render/Renderer.h"
 #include "platform/swfplayer/display/Runtime.h"
-#include "platform/swfplayer/script/ScriptHost.h"
+#include "platform/swfplayer/script/host/ScriptHost.h"
 #include "platform/swfplayer/sound/Sound.h"
 
 namespace swfplayer {

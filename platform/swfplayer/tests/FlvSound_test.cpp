@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "platform/swfplayer/Player.h"
-#include "platform/swfplayer/script/StreamSound.h"
+#include "platform/swfplayer/script/media/StreamSound.h"
 #include "platform/swfplayer/sound/SoundDecoders.h"
 #include "platform/swfplayer/sound/TimedSound.h"
 #include "platform/swfplayer/tests/MediaMovies.h"

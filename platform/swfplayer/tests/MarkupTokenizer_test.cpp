@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/swfplayer/display/MarkupTokenizer.h"
-#include "platform/swfplayer/script/XmlParser.h"
+#include "platform/swfplayer/script/xml/XmlParser.h"
 
 namespace {
 

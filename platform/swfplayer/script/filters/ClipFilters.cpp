@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/swfplayer/render/BlendModes.h"
-#include "platform/swfplayer/script/Classes.h"
-#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/host/Classes.h"
+#include "platform/swfplayer/script/host/RuntimeHost.h"
 #include "platform/swfplayer/script/filters/FilterObject.h"
 
 namespace swfplayer::script {

@@ -6,8 +6,8 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/avm1/globals/Natives.h"
-#include "platform/swfplayer/script/Classes.h"
-#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/host/Classes.h"
+#include "platform/swfplayer/script/host/RuntimeHost.h"
 #include "platform/swfplayer/script/geom/Geom.h"
 
 namespace swfplayer::script {

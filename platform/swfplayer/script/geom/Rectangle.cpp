@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/swfplayer/script/Classes.h"
-#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/host/Classes.h"
+#include "platform/swfplayer/script/host/RuntimeHost.h"
 #include "platform/swfplayer/script/geom/Geom.h"
 
 namespace swfplayer::script {

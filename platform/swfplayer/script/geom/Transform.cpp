@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/swfplayer/render/Renderer.h"
-#include "platform/swfplayer/script/Classes.h"
-#include "platform/swfplayer/script/RuntimeHost.h"
+#include "platform/swfplayer/script/host/Classes.h"
+#include "platform/swfplayer/script/host/RuntimeHost.h"
 #include "platform/swfplayer/script/geom/Geom.h"
 
 namespace swfplayer::script {
