@@ -166,6 +166,15 @@ class Player {
     // halted).
     void Unload(bool movieToo);
     void MixTick();
+    // Loads into levels wait for the end of the tick: one a level (a later request replaces a
+    // waiting one), under the cap the movie's other loads wait under.
+    struct PendingLevel {
+        int level;
+        std::filesystem::path path;
+        std::string url;  // as its _url shows it
+        int asker;        // the level whose movie asked (its requests go with it)
+    };
+    void QueueLevel(PendingLevel load);
     void LoadLevels();
     // A picture file into this level player: a movie of one empty frame (version and stage
     // of level 0's) whose root holds the picture at its origin. Throws MovieError.
@@ -181,11 +190,6 @@ class Player {
     const std::atomic<bool>* stopFlag_ = nullptr;
     Clock clock_;
     std::map<int, std::unique_ptr<Player>> levels_;
-    struct PendingLevel {
-        int level;
-        std::filesystem::path path;
-        std::string url;  // as its _url shows it
-    };
     std::vector<PendingLevel> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down
     bool mayOpenUrl_ = false;    // a user action has come since the last address opened
