@@ -353,7 +353,7 @@ std::vector<std::uint8_t> EmptyMovie(int version, const QRectF& stage, float rat
 
 }  // namespace
 
-void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
+std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
     platform::ReadableFile file;
     if (file.Open(path.string()) != 0 || file.Size() > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
@@ -391,6 +391,7 @@ void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
     runtime_->Insert(root, kLowestDepth + kDepthOffset,
                      std::make_unique<BitmapObject>(
                          std::make_shared<BitmapData>(image, image.hasAlphaChannel()), &root, *runtime_));
+    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height());
 }
 
 void Player::QueueLevel(PendingLevel load) {
@@ -444,14 +445,15 @@ void Player::LoadLevels() {
         player->levelNumber_ = level;
         player->limits_ = limits_;
         try {
+            std::uint64_t pixels = 0;  // a picture's decoded
             if (IsPicture(path))
-                player->LoadPicture(path, *movie_);
+                pixels = player->LoadPicture(path, *movie_);
             else
                 player->Load(path.string());
             if (!url.empty()) player->runtime_->url = url;
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
-            engine.Spend(arrived.movie_->LoadUnits());
+            engine.Spend(arrived.movie_->LoadUnits() + pixels / 4);
             arrived.runtime_->Tick();  // its first frame shows at once
             if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {

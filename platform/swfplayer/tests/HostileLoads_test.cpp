@@ -63,6 +63,27 @@ std::vector<Row> StormRows() {
                  },
                  [levels](const hostile::Run& run) { EXPECT_EQ(run.traced, EachLevelOnceATick(levels)); }});
         }
+    // As an outside movie asked: each copy into a clip of its own for each level too (a copy in
+    // a clip asks for the levels as its level's movie, and goes with it).
+    const std::vector<std::uint8_t> clips = ScriptMovie(
+        "trace(this); for (var i = 5; i < 9; ++i) {\n"
+        "  loadMovie('storm.swf', '_level' + i); this.createEmptyMovieClip('c' + i, "
+        "i).loadMovie('storm.swf'); }");
+    rows.push_back({"loadMovie_into_4_levels_and_clips", [clips] { return clips; }, "", false, kMargin,
+                    kSeconds,
+                    [clips] {
+                        hostile::Setup setup;
+                        setup.ticks = kTicks;
+                        setup.files = {{"storm.swf", clips}};
+                        return setup;
+                    },
+                    [](const hostile::Run& run) {
+                        std::vector<std::string> levels;
+                        for (const std::string& line : run.traced)
+                            if (line.find('.') == std::string::npos) levels.push_back(line);
+                        EXPECT_EQ(levels, EachLevelOnceATick(4));
+                        EXPECT_LE(run.traced.size(), 4u * 4 * kTicks);
+                    }});
     return rows;
 }
 
