@@ -395,7 +395,13 @@ std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie
 }
 
 void Player::QueueLevel(PendingLevel load) {
-    std::erase_if(pendingLevels_, [&](const PendingLevel& p) { return p.level == load.level; });
+    // A level asked for again: the last request, in the first one's place.
+    auto same = std::find_if(pendingLevels_.begin(), pendingLevels_.end(),
+                             [&](const PendingLevel& p) { return p.level == load.level; });
+    if (same != pendingLevels_.end()) {
+        *same = std::move(load);
+        return;
+    }
     if (pendingLevels_.size() + scripts_->WaitingLoads() >= load::LoaderLimits().outstanding) {
         runtime_->Note("too many loads waiting; not loaded: " + load.path.string().substr(0, 200));
         return;
@@ -409,15 +415,11 @@ void Player::LoadLevels() {
     for (std::size_t i = 0; i < due.size(); ++i) {
         if (engine.StopRequested()) return;  // the program is ending: nothing more loads
         if (engine.Spent()) {
-            // The tick's budget is spent: the loads left wait for a tick that can pay them,
-            // unless the movie asked for their levels again since.
-            std::vector<PendingLevel> left;
-            for (std::size_t k = i; k < due.size(); ++k)
-                if (std::none_of(pendingLevels_.begin(), pendingLevels_.end(),
-                                 [&](const PendingLevel& p) { return p.level == due[k].level; }))
-                    left.push_back(std::move(due[k]));
-            pendingLevels_.insert(pendingLevels_.begin(), std::make_move_iterator(left.begin()),
-                                  std::make_move_iterator(left.end()));
+            // The tick's budget is spent: the loads left wait first for a tick that can pay
+            // them (a level asked for again since takes the last request).
+            std::vector<PendingLevel> asked = std::exchange(pendingLevels_, {});
+            for (std::size_t k = i; k < due.size(); ++k) QueueLevel(std::move(due[k]));
+            for (PendingLevel& p : asked) QueueLevel(std::move(p));
             return;
         }
         const PendingLevel load = due[i];

@@ -167,7 +167,8 @@ class Player {
     void Unload(bool movieToo);
     void MixTick();
     // Loads into levels wait for the end of the tick: one a level (a later request replaces a
-    // waiting one), under the cap the movie's other loads wait under.
+    // waiting one in its place), under the cap the movie's other loads wait under; those a
+    // tick's budget cannot pay wait for the next.
     struct PendingLevel {
         int level;
         std::filesystem::path path;

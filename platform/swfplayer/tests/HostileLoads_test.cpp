@@ -47,6 +47,30 @@ std::vector<std::string> EachLevelOnceATick(int levels) {
     return lines;
 }
 
+// Scripts' actions narrowed to a fiftieth, as the work rows narrow them.
+hostile::Setup StormBudget() {
+    hostile::Setup setup;
+    setup.ticks = kTicks;
+    setup.limits.scripts.actions = 2'000'000;
+    return setup;
+}
+
+// A copy of some 4 MB that asks for itself in levels 5 to 8: its script's movie with a tag no
+// player knows, of 4 MB, before its end.
+std::vector<std::uint8_t> HeavyStorm() {
+    std::vector<std::uint8_t> movie =
+        ScriptMovie("trace(this); for (var i = 5; i < 9; ++i) loadMovieNum('storm.swf', i);");
+    EXPECT_EQ(movie[0], 'F') << "an uncompressed movie";
+    const std::uint32_t length = 4u << 20;
+    std::vector<std::uint8_t> tag = {0x7F, 0xC2};  // code 777, the long form
+    for (int shift = 0; shift < 32; shift += 8) tag.push_back(static_cast<std::uint8_t>(length >> shift));
+    tag.resize(tag.size() + length, 0x55);
+    movie.insert(movie.end() - 2, tag.begin(), tag.end());  // before the end tag
+    const auto size = static_cast<std::uint32_t>(movie.size());
+    for (int i = 0; i < 4; ++i) movie[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    return movie;
+}
+
 std::vector<Row> StormRows() {
     std::vector<Row> rows;
     for (const Way& way : kWays)
@@ -83,6 +107,25 @@ std::vector<Row> StormRows() {
                             if (line.find('.') == std::string::npos) levels.push_back(line);
                         EXPECT_EQ(levels, EachLevelOnceATick(4));
                         EXPECT_LE(run.traced.size(), 4u * 4 * kTicks);
+                    }});
+    // Heavy copies (some 4 MB each) under a narrowed budget: a tick loads what it pays for, the
+    // rest wait (those a replaced copy asked for go with it), so that the run takes no longer
+    // than ticks spent in a script's endless loop would, give or take a load a tick.
+    rows.push_back({"heavy_copies_into_4_levels_paid_from_the_budget", HeavyStorm, "", false, kMargin,
+                    kSeconds,
+                    [] {
+                        hostile::Setup setup = StormBudget();
+                        setup.files = {{"storm.swf", HeavyStorm()}};
+                        return setup;
+                    },
+                    [](const hostile::Run& run) {
+                        const hostile::Run loop = hostile::Play(
+                            ScriptMovie("this.onEnterFrame = function () { for (;;) {} };"), StormBudget());
+                        // Fewer copies run than asked for (a copy whose load spent the tick's budget
+                        // runs no script), yet they go on.
+                        EXPECT_LT(run.traced.size(), EachLevelOnceATick(4).size());
+                        EXPECT_GE(run.traced.size(), std::size_t(kTicks / 2));
+                        EXPECT_LE(run.processorSeconds, 2 * loop.processorSeconds);
                     }});
     return rows;
 }
