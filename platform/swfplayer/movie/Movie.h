@@ -72,7 +72,7 @@ class Movie {
     struct Import {
         std::string url;
         std::vector<std::pair<std::uint16_t, std::string>> symbols;  // our id, its export name
-        int frame = 0;                                               // the root frame of the tag
+        int frame = 0;                                                // the root frame of the tag
     };
     std::vector<Import> imports;
     // Takes the symbols of one import from the lending movie, with every character they use

@@ -62,7 +62,7 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
-        int asker;
+        int asker;  // the level whose movie asked
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
