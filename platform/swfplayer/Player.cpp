@@ -11,6 +11,7 @@
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
 #include "platform/swfplayer/load/Imports.h"
+#include "platform/swfplayer/load/Loader.h"
 #include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 
@@ -94,8 +95,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     };
     Player& top = host_ ? *host_ : *this;
     scripts_->replaceMovie = [&top](const std::filesystem::path& movie) { top.pendingMovie_ = movie; };
-    scripts_->loadLevel = [&top](int level, const std::filesystem::path& movie, const std::string& url) {
-        top.pendingLevels_.push_back({level, movie, url});
+    scripts_->loadLevel = [&top](int level, const std::filesystem::path& movie, const std::string& url,
+                                 int asker) {
+        top.QueueLevel({level, movie, url, asker});
     };
     scripts_->showCursor = [&top](bool visible) {
         if (top.showCursor) top.showCursor(visible);
@@ -351,7 +353,7 @@ std::vector<std::uint8_t> EmptyMovie(int version, const QRectF& stage, float rat
 
 }  // namespace
 
-void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
+std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
     platform::ReadableFile file;
     if (file.Open(path.string()) != 0 || file.Size() > limits_.movie.bytes)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
@@ -389,14 +391,52 @@ void Player::LoadPicture(const std::filesystem::path& path, const Movie& host) {
     runtime_->Insert(root, kLowestDepth + kDepthOffset,
                      std::make_unique<BitmapObject>(
                          std::make_shared<BitmapData>(image, image.hasAlphaChannel()), &root, *runtime_));
+    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height());
+}
+
+void Player::QueueLevel(PendingLevel load) {
+    // A level asked for again: the last request, in the first one's place.
+    auto same = std::find_if(pendingLevels_.begin(), pendingLevels_.end(),
+                             [&](const PendingLevel& p) { return p.level == load.level; });
+    if (same != pendingLevels_.end()) {
+        *same = std::move(load);
+        return;
+    }
+    if (pendingLevels_.size() + scripts_->WaitingLoads() >= load::LoaderLimits().outstanding) {
+        runtime_->Note("too many loads waiting; not loaded: " + load.path.string().substr(0, 200));
+        return;
+    }
+    pendingLevels_.push_back(std::move(load));
 }
 
 void Player::LoadLevels() {
-    for (auto& [level, path, url] : std::exchange(pendingLevels_, {})) {
+    std::vector<PendingLevel> due = std::exchange(pendingLevels_, {});
+    avm1::Interp& engine = scripts_->Engine();
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        if (engine.StopRequested()) return;  // the program is ending: nothing more loads
+        if (engine.Spent()) {
+            // The tick's budget is spent: the loads left wait first for a tick that can pay
+            // them (a level asked for again since takes the last request).
+            std::vector<PendingLevel> asked = std::exchange(pendingLevels_, {});
+            for (std::size_t k = i; k < due.size(); ++k) QueueLevel(std::move(due[k]));
+            for (PendingLevel& p : asked) QueueLevel(std::move(p));
+            return;
+        }
+        const PendingLevel load = due[i];
+        const int level = load.level;
         if (level <= 0) continue;
         if (pressed_ == Level(level)) pressed_ = nullptr;
-        if (Player* going = Level(level); going && going->runtime_) going->runtime_->UnloadLevel();
+        if (Player* going = Level(level)) {
+            if (going->runtime_) going->runtime_->UnloadLevel();
+            // What the movie going asked for and is still waiting goes with it.
+            scripts_->LevelGoing(level);
+            auto asked = [level](const PendingLevel& p) { return p.asker == level; };
+            due.erase(std::remove_if(due.begin() + std::ptrdiff_t(i) + 1, due.end(), asked), due.end());
+            std::erase_if(pendingLevels_, asked);
+        }
         levels_.erase(level);
+        const std::filesystem::path& path = load.path;
+        const std::string& url = load.url;
         if (path.empty()) continue;
         if (levels_.size() >= kMaxLevels) {
             runtime_->Note("too many levels: " + path.string() + " is not loaded");
@@ -407,13 +447,15 @@ void Player::LoadLevels() {
         player->levelNumber_ = level;
         player->limits_ = limits_;
         try {
+            std::uint64_t pixels = 0;  // a picture's decoded
             if (IsPicture(path))
-                player->LoadPicture(path, *movie_);
+                pixels = player->LoadPicture(path, *movie_);
             else
                 player->Load(path.string());
             if (!url.empty()) player->runtime_->url = url;
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
+            engine.Spend(arrived.movie_->LoadUnits() + pixels / 4);
             arrived.runtime_->Tick();  // its first frame shows at once
             if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {

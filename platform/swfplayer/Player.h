@@ -166,10 +166,20 @@ class Player {
     // halted).
     void Unload(bool movieToo);
     void MixTick();
+    // Loads into levels wait for the end of the tick: one a level (a later request replaces a
+    // waiting one in its place), under the cap the movie's other loads wait under; those a
+    // tick's budget cannot pay wait for the next.
+    struct PendingLevel {
+        int level;
+        std::filesystem::path path;
+        std::string url;  // as its _url shows it
+        int asker;        // the level whose movie asked (its requests go with it)
+    };
+    void QueueLevel(PendingLevel load);
     void LoadLevels();
     // A picture file into this level player: a movie of one empty frame (version and stage
-    // of level 0's) whose root holds the picture at its origin. Throws MovieError.
-    void LoadPicture(const std::filesystem::path& path, const Movie& host);
+    // of level 0's) whose root holds the picture at its origin; its pixels. Throws MovieError.
+    std::uint64_t LoadPicture(const std::filesystem::path& path, const Movie& host);
     // An address the movie or one of its levels opens (on the level 0 player).
     void OpenUrl(const std::string& url, const std::string& window);
     // The user gave the movie a click or a key press: it may open one more address.
@@ -181,11 +191,6 @@ class Player {
     const std::atomic<bool>* stopFlag_ = nullptr;
     Clock clock_;
     std::map<int, std::unique_ptr<Player>> levels_;
-    struct PendingLevel {
-        int level;
-        std::filesystem::path path;
-        std::string url;  // as its _url shows it
-    };
     std::vector<PendingLevel> pendingLevels_;
     Player* pressed_ = nullptr;  // where the mouse button went down
     bool mayOpenUrl_ = false;    // a user action has come since the last address opened

@@ -47,6 +47,19 @@ this.onEnterFrame = function () {
 };
 """
 
+# A red movie that asks for itself (NAME) in levels 5 to 8, by loadMovieNum and by loadMovie,
+# and in a clip of its own for each: every copy asks again, each tick.
+LEVEL_STORM_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
+face.lineTo(0, 100); face.endFill();
+for (var i = 5; i < 9; ++i) {
+    loadMovieNum("NAME", i);
+    loadMovie("NAME", "_level" + i);
+    this.createEmptyMovieClip("c" + i, 10 + i).loadMovie("NAME");
+}
+"""
+
 display = None
 screen = None
 work = None
@@ -97,6 +110,18 @@ def pixel_work_movie():
     if not os.path.exists(movie):
         with open(source, "w") as f:
             f.write(PIXEL_WORK_MOVIE)
+        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
+    return movie
+
+
+def level_storm_movie(name):
+    """LEVEL_STORM_MOVIE for a movie file called name, compiled to work/storm/name; its path."""
+    folder = f"{work.name}/storm"
+    source, movie = f"{folder}/{name}.as", f"{folder}/{name}"
+    if not os.path.exists(movie):
+        os.makedirs(folder, exist_ok=True)
+        with open(source, "w") as f:
+            f.write(LEVEL_STORM_MOVIE.replace("NAME", name))
         subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
     return movie
 
@@ -273,6 +298,15 @@ class Halvex(unittest.TestCase):
         self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
 
+    def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
+        run = Run([HALVEX, level_storm_movie("storm.swf")])
+        window = run.window("^storm$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
+        time.sleep(2)  # the storm's ticks go on
+        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
         folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")
         os.makedirs(folder, exist_ok=True)
@@ -415,6 +449,14 @@ class Sorbine(unittest.TestCase):
         run = Run([self.saver("Pixel Work", read_bytes(pixel_work_movie())), "-s"])
         self.assertIsNotNone(run.window("^Pixel Work$"), run.output())
         self.assertTrue(red(screen.wait_for_pixel(512, 384, red)), run.output())
+        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+        self.assertEqual(run.left_in_tmp(), [])
+
+    def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
+        run = Run([self.saver("Level Storm", read_bytes(level_storm_movie("brisplay.swf"))), "-s"])
+        self.assertIsNotNone(run.window("^Level Storm$"), run.output())
+        self.assertTrue(red(screen.wait_for_pixel(512, 384, red)), run.output())
+        time.sleep(2)  # the storm's ticks go on
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
         self.assertEqual(run.left_in_tmp(), [])
 

@@ -46,6 +46,9 @@ class Movie {
     float frameRate = 12;  // frames per second
     int declaredFrames = 0;
     std::size_t byteLength = 0;  // the file's uncompressed length
+    // The work of reading and placing the movie, in script action units: a tick that loads
+    // it pays them from its budget.
+    std::uint64_t LoadUnits() const { return 2048 + byteLength / 4; }
     QColor background = QColor(255, 255, 255);
     bool actionScript3 = false;  // DoABC: frames play without scripts
     bool useNetwork = false;     // FileAttributes: the movie asks for the network, not local files

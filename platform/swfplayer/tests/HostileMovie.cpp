@@ -105,8 +105,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         swfplayer::Player player;
         player.SetLimits(setup.limits);
         // HOSTILE_TRACE=1 shows what the rows' movies trace.
-        player.trace = [](const std::string& line) {
+        int tick = 0;
+        player.trace = [&run, &tick](const std::string& line) {
             if (std::getenv("HOSTILE_TRACE")) std::cerr << "trace: " << line << "\n";
+            if (run.traced.size() < Run::kMaxTraced) run.traced.push_back(std::to_string(tick) + ": " + line);
         };
         QImage picture(setup.picture, QImage::Format_ARGB32_Premultiplied);
         ResetResidentPeak();
@@ -129,7 +131,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                     stop = true;
                 });
             }
-            for (int tick = 0; tick < setup.ticks; ++tick) {
+            for (tick = 0; tick < setup.ticks; ++tick) {
                 if (setup.input) setup.input(player, tick);
                 const int frame = player.FrameNumber();
                 player.Step();

@@ -63,6 +63,10 @@ struct Run {
     double secondsStopping = 0;      // from the stop flag set to the run's end (Setup::stopAfter)
     int droppedTicks = 0;            // the ticks the player dropped to make up work past their budget
     int framesEntered = 0;           // the ticks after which the root stood on another frame
+    // What the movie and its levels traced, each line after its tick from 0 ("3: _level5"); the
+    // first kMaxTraced lines.
+    std::vector<std::string> traced;
+    static constexpr std::size_t kMaxTraced = 100000;
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});

@@ -359,6 +359,14 @@ void ScriptHost::AfterTick() {
     interp_->CollectIfWanted();
 }
 
+std::size_t ScriptHost::WaitingLoads() {
+    return script::LoadState::Of(*interp_).loader->Outstanding();
+}
+
+void ScriptHost::LevelGoing(int level) {
+    script::LoadState::Of(*interp_).CancelAskedBy(level);
+}
+
 bool ScriptHost::RunTimers() {
     if (owner_ != this || runtime_.GetMovie().actionScript3) return false;
     const double now = host_->Timer();
@@ -809,7 +817,7 @@ void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
             return;
         case UrlAction::LoadLevel:
         case UrlAction::UnloadLevel:
-            if (loadLevel) loadLevel(LevelOf(window), movie, shownUrl);
+            if (loadLevel) loadLevel(LevelOf(window), movie, shownUrl, script::AskingLevel(*interp_));
             return;
         case UrlAction::Refused:
             runtime_.Note("address refused: " + url);

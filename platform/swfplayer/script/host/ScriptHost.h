@@ -58,8 +58,10 @@ class ScriptHost {
     std::function<void(const std::string& url, const std::string& window)> openUrl;
     std::function<void(const std::filesystem::path& movie)> replaceMovie;
     // A checked movie for a level above 0 (an empty path unloads the level).
-    // url: the movie's address as its _url shows it.
-    std::function<void(int level, const std::filesystem::path& movie, const std::string& url)> loadLevel;
+    // url: the movie's address as its _url shows it; asker: the level whose movie asked (-1
+    // when no script did).
+    std::function<void(int level, const std::filesystem::path& movie, const std::string& url, int asker)>
+        loadLevel;
     std::function<void(bool visible)> showCursor;
     // Each line a script traces, as it runs; without a handler the line goes to the log.
     std::function<void(const std::string& line)> trace;
@@ -79,6 +81,12 @@ class ScriptHost {
     // After each tick: clip enterFrame events and onEnterFrame handlers, then the timers.
     // Past the tick's budget the handlers left are not called.
     void AfterTick();
+    // Loads waiting for a later tick (level 0's host): the player's loads into levels wait
+    // under the same cap.
+    std::size_t WaitingLoads();
+    // A level's movie goes (replaced or unloaded, level 0's host): the loads it asked for go
+    // with it.
+    void LevelGoing(int level);
     // The interval timers due by the movie's clock (level 0 runs every level's), each at
     // most once; also between ticks. True when one ran.
     bool RunTimers();

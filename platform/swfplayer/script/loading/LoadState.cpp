@@ -27,6 +27,7 @@ bool LoadState::Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::O
         return false;
     }
     waiting.push_back(Waiting{id, kind, target});
+    waiting.back().asker = AskingLevel(in);
     in.Charge(sizeof(Waiting));
     return true;
 }
@@ -37,6 +38,25 @@ void LoadState::CancelFor(avm1::Object* target, std::uint64_t before) {
         loader->Cancel(w.id);
         return true;
     });
+}
+
+void LoadState::CancelAskedBy(int level) {
+    std::erase_if(waiting, [&](const Waiting& w) {
+        if (w.asker != level) return false;
+        loader->Cancel(w.id);
+        return true;
+    });
+    std::erase_if(clipLoads, [&](const ClipLoad& l) { return l.asker == level; });
+}
+
+int AskingLevel(avm1::Interp& in) {
+    avm1::Object* target = in.CurrentTarget();
+    RuntimeHost& host = HostOf(in);
+    DisplayObject* d = target ? host.DisplayOf(target) : nullptr;
+    if (!d) return -1;
+    const Runtime* runtime = &d->runtime;
+    for (int depth = 0; runtime->Host() && depth < 64; ++depth) runtime = runtime->Host();
+    return host.LevelOf(*runtime);
 }
 
 void LoadState::Trace(avm1::Tracer& tracer) const {
@@ -233,6 +253,7 @@ void RunLoads(avm1::Interp& in) {
     for (std::size_t i = 0, k = 0; i < done.size(); ++i) {
         const load::Loader::Result& r = done[i];
         if (k >= due.size() || due[k].id != r.id) continue;
+        if (in.StopRequested()) return;  // the program is ending: nothing more completes
         const LoadState::Waiting w = due[k++];
         if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {

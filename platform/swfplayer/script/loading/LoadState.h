@@ -37,6 +37,7 @@ class LoadState final : public avm1::Object {
         // names when they come, seen from `from`.
         std::string path = {};
         avm1::Object* from = nullptr;
+        int asker = -1;  // the level whose movie asked (AskingLevel)
     };
 
     // Queues a load of url for target; false (a line in the log) when too many wait.
@@ -44,6 +45,8 @@ class LoadState final : public avm1::Object {
     // Drops the loads waiting for target (a clip unloaded, a new load over an old one); with
     // before, only those asked before the load of that id (an unload keeps the loads after it).
     void CancelFor(avm1::Object* target, std::uint64_t before = UINT64_MAX);
+    // A level's movie goes (replaced or unloaded): the loads it asked for go with it.
+    void CancelAskedBy(int level);
 
     std::unique_ptr<load::Loader> loader;
     std::filesystem::path moviePath;  // empty for a movie from memory
@@ -59,6 +62,7 @@ class LoadState final : public avm1::Object {
         std::uint64_t beforeTicks;
         int waited;
         bool failed;
+        int asker;  // the level whose movie asked
     };
     std::vector<ClipLoad> clipLoads;
     // MovieClipLoader's loads into clips, waiting for the first frame's actions (onLoadInit).
@@ -85,6 +89,9 @@ class LoadState final : public avm1::Object {
 // Set by the script host when level 0's movie starts: where its files lie.
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
                   const std::filesystem::path& moviePath);
+// The level whose movie runs the script now (a movie loaded into a clip counts as its
+// level's); -1 outside any script.
+int AskingLevel(avm1::Interp& in);
 // Once a tick after the frame's scripts: the loads due complete and their handlers run.
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).

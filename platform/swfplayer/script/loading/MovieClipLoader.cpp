@@ -79,7 +79,8 @@ Value LoadClip(Interp& in, Value self, Args args) {
         where.verdict == load::Verdict::Local && std::filesystem::is_regular_file(where.path, ec);
     RuntimeHost& host = HostOf(in);
     const Runtime* before = host.LevelRuntime(level);
-    state.clipLoads.push_back({self.o, level, before, before ? before->TickCount() : 0, 0, !found});
+    state.clipLoads.push_back(
+        {self.o, level, before, before ? before->TickCount() : 0, 0, !found, AskingLevel(in)});
     if (!found) {
         in.Log("loadClip: not loaded: " + (where.why.empty() ? "no such file" : where.why) + ": " + url);
         return Value(true);

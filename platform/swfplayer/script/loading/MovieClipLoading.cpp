@@ -132,6 +132,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 limits.bytes = 64u << 20;
                 limits.heldPixels = 8LL << 20;
                 std::shared_ptr<Movie> movie = Movie::Load(r.bytes, limits);
+                in.Spend(movie->LoadUnits());
                 load::ResolveImports(*movie, r.path.parent_path(), limits);
                 const std::size_t length = movie->byteLength;
                 Hold(state, movie, length);
@@ -150,6 +151,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                     why = "the picture is larger than the player loads into clips";
                     break;
                 }
+                in.Spend(2048 + static_cast<std::uint64_t>(pixels) / 4);
                 const QImage image = DecodeJpeg({}, r.bytes);
                 auto picture = std::make_shared<BitmapData>(image, image.hasAlphaChannel());
                 Hold(state, picture, picture->Bytes());
