@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "Libraries/mfcgdi/PixelMemory.h"
 #include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 #include "support/ZLib.h"
@@ -30,6 +31,17 @@ DWORD IdatCrc(const BYTE* data, std::size_t length) {
     static const BYTE kType[4] = {'I', 'D', 'A', 'T'};
     return DWORD(libdeflate_crc32(libdeflate_crc32(0, kType, 4), data, length));
 }
+
+// A block of pixel memory of at least the bytes asked for; memory is null when none could be had.
+struct PixelBlock {
+    explicit PixelBlock(std::size_t bytes)
+        : bytes((bytes + 63) / 64 * 64), memory(AllocatePixelMemory(this->bytes, false)) {}
+    ~PixelBlock() { FreePixelMemory(memory, bytes); }
+    PixelBlock(const PixelBlock&) = delete;
+    PixelBlock& operator=(const PixelBlock&) = delete;
+    std::size_t bytes;
+    BYTE* memory;
+};
 
 struct FreeDecompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -232,28 +244,30 @@ bool PNGImageFile::ReadImageDataWhole(ImageOut& out) {
     if (at > 0x7FFFFFFF || inflated + (pieces.size() > 1 ? compressed : 0) > kMaxWholeData) return false;
 
     std::vector<BYTE> joined;
-    std::unique_ptr<BYTE[]> rows;
     try {
         if (pieces.size() > 1) {
             joined.reserve(std::size_t(compressed));
             for (const auto& piece : pieces)
                 joined.insert(joined.end(), piece.first, piece.first + piece.second);
         }
-        rows.reset(new BYTE[std::size_t(inflated)]);
     } catch (const std::bad_alloc&) {
         return false;
     }
     const BYTE* source = pieces.size() > 1 ? joined.data() : pieces.front().first;
     // zlib refuses distances past a window smaller than its largest, libdeflate does not.
     if (compressed < 2 || source[0] >> 4 != 7) return false;
-    if (!InflateExactly(source, std::size_t(compressed), rows.get(), std::size_t(inflated))) return false;
+    // Pixel memory: counted in the pixel budget, and a picture of the same size as the last
+    // finds its pages already there.
+    PixelBlock rows{std::size_t(inflated)};
+    if (!rows.memory || !InflateExactly(source, std::size_t(compressed), rows.memory, std::size_t(inflated)))
+        return false;
     joined = {};
     stream->Seek(INT(at), 0);
     chunk = next;
 
     int bpp = pngChannels_ * bitDepth;
     std::vector<BYTE> zeros(std::size_t((std::int64_t(width) * bpp + 7) / 8) + 1, 0);
-    BYTE* row = rows.get();
+    BYTE* row = rows.memory;
     for (int pass = header.interlace ? 1 : 0; pass <= (header.interlace ? 7 : 0); ++pass) {
         Pass geometry = PassGeometry(pass, width, height, bpp);
         if (geometry.columns == 0 || geometry.rows == 0) continue;
