@@ -1,10 +1,15 @@
 // Reading PNG files.
 #include "Libraries/ImageFile/PNGImageFile.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <utility>
 
+#include "Libraries/mfcgdi/PixelMemory.h"
 #include "platform/ByteOrder.h"
 #include "support/StringConvert.h"
 #include "support/ZLib.h"
@@ -18,6 +23,38 @@ const BYTE kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Deflate cannot expand data by more than this factor; a picture needing more inflated
 // bytes than its stored data could give is refused before anything is allocated.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
+// Image data inflated in one step hold at most this much, the inflated rows with the IDAT
+// chunks joined; larger pictures are read row by row, which needs no more than two rows.
+constexpr std::uint64_t kMaxWholeData = std::uint64_t(256) << 20;
+
+DWORD IdatCrc(const BYTE* data, std::size_t length) {
+    static const BYTE kType[4] = {'I', 'D', 'A', 'T'};
+    return DWORD(libdeflate_crc32(libdeflate_crc32(0, kType, 4), data, length));
+}
+
+// A block of pixel memory of at least the bytes asked for; memory is null when none could be had.
+struct PixelBlock {
+    explicit PixelBlock(std::size_t bytes)
+        : bytes((bytes + 63) / 64 * 64), memory(AllocatePixelMemory(this->bytes, false)) {}
+    ~PixelBlock() { FreePixelMemory(memory, bytes); }
+    PixelBlock(const PixelBlock&) = delete;
+    PixelBlock& operator=(const PixelBlock&) = delete;
+    std::size_t bytes;
+    BYTE* memory;
+};
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// A zlib stream inflated into exactly size bytes; false when it is damaged or inflates to
+// another size.
+bool InflateExactly(const BYTE* in, std::size_t length, BYTE* out, std::size_t size) {
+    static thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor && libdeflate_zlib_decompress(decompressor.get(), in, length, out, size, nullptr) ==
+                               LIBDEFLATE_SUCCESS;
+}
 
 }  // namespace
 
@@ -132,13 +169,17 @@ void PNGImageFile::OpenRead(CameraInfo* camera, std::vector<BYTE>*) {
     if (ct == 4 || transparent) channels = 4, bitsPerPixel = 32;
 
     // The stored data must be able to give every filtered row.
-    std::uint64_t needed = 0;
+    if (FilteredBytes() / kMaxInflateRatio > std::uint64_t(chunk.length) + BytesLeft())
+        IMAGEFILE_THROW(L"Unexpected end of file", kWhere);
+}
+
+std::uint64_t PNGImageFile::FilteredBytes() const {
+    std::uint64_t bytes = 0;
     for (int pass = header.interlace ? 1 : 0; pass <= (header.interlace ? 7 : 0); ++pass) {
         Pass p = PassGeometry(pass, width, height, pngChannels_ * bitDepth);
-        if (p.columns > 0) needed += std::uint64_t(p.rowBytes + 1) * std::uint64_t(p.rows);
+        if (p.columns > 0) bytes += std::uint64_t(p.rowBytes + 1) * std::uint64_t(p.rows);
     }
-    if (needed / kMaxInflateRatio > std::uint64_t(chunk.length) + BytesLeft())
-        IMAGEFILE_THROW(L"Unexpected end of file", kWhere);
+    return bytes;
 }
 
 void PNGImageFile::ReadImage(ImageOut& out) {
@@ -168,6 +209,81 @@ void PNGImageFile::ReadImage(ImageOut& out) {
 }
 
 void PNGImageFile::ReadImageData(ImageOut& out) {
+    if (!ReadImageDataWhole(out)) ReadImageDataByRows(out);
+}
+
+bool PNGImageFile::ReadImageDataWhole(ImageOut& out) {
+    const std::uint64_t inflated = FilteredBytes();
+    if (inflated == 0 || inflated > kMaxWholeData) return false;
+    UINT size = 0;
+    const BYTE* file = nullptr;
+    try {
+        file = stream->MapRead(size);
+    } catch (const ImageFile::Exception&) {
+        return false;
+    }
+    // The IDAT chunks up to the next chunk's header, each whole and with its CRC right:
+    // anything else is left to the row-by-row reading, which fails where it does.
+    std::vector<std::pair<const BYTE*, DWORD>> pieces;
+    std::uint64_t compressed = 0;
+    std::uint64_t at = stream->Tell();
+    Chunk next = chunk;
+    while (next.type == kIDAT) {
+        if (!file || at > size || std::uint64_t(next.length) + 12 > size - at) return false;
+        const BYTE* data = file + at;
+        if (next.check && byteorder::LoadBE32(data + next.length) != IdatCrc(data, next.length)) return false;
+        pieces.emplace_back(data, next.length);
+        compressed += next.length;
+        at += std::uint64_t(next.length) + 4;
+        next.length = byteorder::LoadBE32(file + at);
+        next.type = byteorder::LoadBE32(file + at + 4);
+        at += 8;
+        if (next.length > 0x7FFFFFFF) return false;
+    }
+    // Seek takes positions up to 2 GB.
+    if (at > 0x7FFFFFFF || inflated + (pieces.size() > 1 ? compressed : 0) > kMaxWholeData) return false;
+
+    std::vector<BYTE> joined;
+    try {
+        if (pieces.size() > 1) {
+            joined.reserve(std::size_t(compressed));
+            for (const auto& piece : pieces)
+                joined.insert(joined.end(), piece.first, piece.first + piece.second);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const BYTE* source = pieces.size() > 1 ? joined.data() : pieces.front().first;
+    // zlib refuses distances past a window smaller than its largest, libdeflate does not.
+    if (compressed < 2 || source[0] >> 4 != 7) return false;
+    // Pixel memory: counted in the pixel budget, and a picture of the same size as the last
+    // finds its pages already there.
+    PixelBlock rows{std::size_t(inflated)};
+    if (!rows.memory || !InflateExactly(source, std::size_t(compressed), rows.memory, std::size_t(inflated)))
+        return false;
+    joined = {};
+    stream->Seek(INT(at), 0);
+    chunk = next;
+
+    int bpp = pngChannels_ * bitDepth;
+    std::vector<BYTE> zeros(std::size_t((std::int64_t(width) * bpp + 7) / 8) + 1, 0);
+    BYTE* row = rows.memory;
+    for (int pass = header.interlace ? 1 : 0; pass <= (header.interlace ? 7 : 0); ++pass) {
+        Pass geometry = PassGeometry(pass, width, height, bpp);
+        if (geometry.columns == 0 || geometry.rows == 0) continue;
+        filterEngine->SetRowBytes(int(geometry.rowBytes));
+        const BYTE* previous = zeros.data();
+        for (int y = 0; y < geometry.rows; ++y) {
+            filterEngine->Filter(row, previous);
+            DeliverRow(out, row + 1, geometry, geometry.y0 + y * geometry.dy);
+            previous = row;
+            row += geometry.rowBytes + 1;
+        }
+    }
+    return true;
+}
+
+void PNGImageFile::ReadImageDataByRows(ImageOut& out) {
     int bpp = pngChannels_ * bitDepth;
     int pass = header.interlace ? 1 : 0;
     Pass geometry = PassGeometry(pass, width, height, bpp);

@@ -156,7 +156,13 @@ class PNGImageFile : public ImageFile {
     std::unique_ptr<FilterEngine> filterEngine;
 
   private:
+    // The filtered rows of every pass: the size the image data inflate to.
+    std::uint64_t FilteredBytes() const;
     void ReadImageData(ImageOut& out);
+    // All image data inflated in one step; false, with nothing delivered and the stream where
+    // it was, when the data are not all at hand, too large, damaged, or inflate to another size.
+    bool ReadImageDataWhole(ImageOut& out);
+    void ReadImageDataByRows(ImageOut& out);
     void DeliverRow(ImageOut& out, const BYTE* row, const Pass& pass, int y);
 
     int pngChannels_ = 0;

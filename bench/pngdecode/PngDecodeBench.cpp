@@ -1,5 +1,5 @@
 // Decoding a large photo-like PNG: our reader against libpng, both delivering rows in
-// blue-green-red order into memory. Goal: ours at most 1.2 times libpng's time.
+// blue-green-red order into memory. Goal: ours at most libpng's time.
 #include <benchmark/benchmark.h>
 #include <png.h>
 

@@ -25,6 +25,28 @@ $convert "${p[@]}" "${alpha[@]}" PNG64:corpus/png/rgba16.png
 $convert "${p[@]}" -colorspace gray "${alpha[@]}" -define png:color-type=4 -define png:bit-depth=8 corpus/png/ga8.png
 $convert -size 13x7 xc:red -fill blue -draw 'rectangle 2,2 5,5' -transparent blue PNG24:corpus/png/rgb_trns.png
 $convert -size 13x7 xc:red -fill blue -draw 'rectangle 2,2 5,5' -transparent blue PNG8:corpus/png/p_trns.png
+# Two of them again with zlib's full window and the image data split into small chunks, as
+# large pictures are stored (libpng narrows the window of small ones).
+/usr/bin/python3 - <<'PY'
+import struct, zlib
+for source, target in [("rgb8i", "rgb8i_split"), ("ga8", "ga8_split")]:
+    data = open("corpus/png/%s.png" % source, "rb").read()
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.append((kind, data[at + 8:at + 8 + length]))
+        at += 12 + length
+    stream = zlib.compress(zlib.decompress(b"".join(d for k, d in chunks if k == b"IDAT")), 9)
+    out, placed = [data[:8]], False
+    for kind, body in chunks:
+        pieces = [(kind, body)]
+        if kind == b"IDAT":
+            pieces = [] if placed else [(b"IDAT", stream[i:i + 40]) for i in range(0, len(stream), 40)]
+            placed = True
+        for k, d in pieces:
+            out.append(struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d)))
+    open("corpus/png/%s.png" % target, "wb").write(b"".join(out))
+PY
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 $convert "${p[@]}" -resize 16x16! -colors 60 PNG32:"$tmp/s16.png"

@@ -277,6 +277,141 @@ TEST(PNGImageFile, MissingRowsKeepWhatThePictureHeld) {
     EXPECT_EQ(picture.Row(1)[0], 0);
 }
 
+namespace {
+// 8-bit rows that keep what was delivered when the reading fails.
+class GreySink : public ImageFile::ImageOut {
+  public:
+    GreySink(int width, int height) : width_(width), height_(height), pixels(std::size_t(width) * height) {}
+    BYTE* RowAddress(int y) override { return pixels.data() + std::size_t(y) * width_; }
+    int BitsPerPixel() override { return 8; }
+    int RowStride() override { return width_; }
+    void SetPalette(const BYTE*) override {}
+    void GetSize(int& w, int& h) override { w = width_, h = height_; }
+    bool IsBottomUpBlock() override { return false; }
+
+  private:
+    int width_, height_;
+
+  public:
+    std::vector<BYTE> pixels;
+};
+
+// A zlib stream of the bytes, then, after a full flush, a block of the reserved type.
+std::vector<BYTE> DeflateThenBadBlock(const std::vector<BYTE>& raw) {
+    std::vector<BYTE> out(raw.size() + 64);
+    z_stream z{};
+    deflateInit(&z, 9);
+    z.next_in = const_cast<BYTE*>(raw.data()), z.avail_in = uInt(raw.size());
+    z.next_out = out.data(), z.avail_out = uInt(out.size());
+    deflate(&z, Z_FULL_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    out.push_back(0x07);  // last block, type 3
+    return out;
+}
+
+// The IDAT chunks of a zlib stream cut into pieces of the size.
+std::vector<Chunk> Idats(const std::vector<BYTE>& stream, std::size_t piece) {
+    std::vector<Chunk> chunks;
+    for (std::size_t at = 0; at < stream.size(); at += piece)
+        chunks.push_back(
+            {"IDAT", {stream.begin() + at, stream.begin() + std::min(stream.size(), at + piece)}});
+    return chunks;
+}
+
+// The file offset of the CRC of the chunk with the index (the signature is not one).
+std::size_t CrcOffset(const std::vector<BYTE>& file, int index) {
+    std::size_t at = 8;
+    for (;; --index) {
+        std::size_t length =
+            std::size_t(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        if (index == 0) return at + 8 + length;
+        at += 12 + length;
+    }
+}
+}  // namespace
+
+TEST(PNGImageFile, ImageDataGiveTheRowsTheyHoldHoweverStoredOrDamaged) {
+    // 4 x 6 grey, pixel (x, y) 10 y + x + 1; rows of the stored stream end at its byte 11 + 5 y.
+    // A row is delivered once whole, unless the inflating that completed it met the damage.
+    const int width = 4, height = 6;
+    auto rows = [&](int count) {
+        std::vector<BYTE> raw;
+        for (int y = 0; y < count; ++y) {
+            raw.push_back(0);
+            for (int x = 0; x < width; ++x) raw.push_back(BYTE(10 * y + x + 1));
+        }
+        return raw;
+    };
+    std::vector<BYTE> raw = rows(height);
+    std::vector<BYTE> stored(compressBound(uLong(raw.size())));
+    uLongf storedSize = uLongf(stored.size());
+    compress2(stored.data(), &storedSize, raw.data(), uLong(raw.size()), 0);
+    stored.resize(storedSize);
+    // Adam7 of the same picture: passes 1, 3, 4, 5, 6 and 7 (pass 2 has no column).
+    std::vector<BYTE> interlaced;
+    const int kAdam7[7][4] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                              {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+    for (const auto& p : kAdam7) {
+        if (p[0] >= width) continue;
+        for (int y = p[2]; y < height; y += p[3]) {
+            interlaced.push_back(0);
+            for (int x = p[0]; x < width; x += p[1]) interlaced.push_back(BYTE(10 * y + x + 1));
+        }
+    }
+    auto file = [&](std::vector<Chunk> idats, int interlace = 0) {
+        idats.insert(idats.begin(), Chunk{"IHDR", Ihdr(width, height, 8, 0, interlace)});
+        idats.push_back({"IEND", {}});
+        return MakePng(idats);
+    };
+    auto badCrc = [](std::vector<BYTE> f, int chunk) {
+        f[CrcOffset(f, chunk)] ^= 1;
+        return f;
+    };
+    std::vector<BYTE> badFilter = raw;
+    badFilter[15] = 7;  // row 3
+    std::vector<BYTE> wrongChecksum = Deflate(raw);
+    wrongChecksum.back() ^= 1;
+    std::vector<Chunk> trailing = Idats(Deflate(raw), 1000);
+    trailing.push_back({"IDAT", {1, 2, 3}});
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> file;
+        int rows;  // rows delivered; the others stay zero
+        const char* error;
+    } cases[] = {
+        {"in one chunk", file(Idats(Deflate(raw), 1000)), 6, ""},
+        {"in one-byte chunks", file(Idats(Deflate(raw), 1)), 6, ""},
+        {"interlaced, in one-byte chunks", file(Idats(Deflate(interlaced), 1), 1), 6, ""},
+        {"inflating short", file(Idats(Deflate(rows(4)), 1000)), 4, ""},
+        {"inflating long", file(Idats(Deflate(rows(8)), 1000)), 6, ""},
+        {"cut inside row 3", file(Idats({stored.begin(), stored.begin() + 24}, 1000)), 3, ""},
+        {"wrong checksum", file(Idats(wrongChecksum, 1000)), 5, "zlib inflate - bad data"},
+        {"bad block after row 2", file(Idats(DeflateThenBadBlock(rows(3)), 1000)), 2,
+         "zlib inflate - bad data"},
+        {"bad filter in row 3", file(Idats(Deflate(badFilter), 1000)), 3, "invalid filter code"},
+        {"bad CRC of the chunk ending row 2", badCrc(file(Idats(stored, 1)), 1 + 21), 3,
+         "crc error reading chunk"},
+        {"bad CRC of a chunk after the last row", badCrc(file(trailing), 2), 6, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IFMemoryStream stream(c.file.data(), UINT(c.file.size()));
+        PNGImageFile reader(&stream);
+        GreySink sink(width, height);
+        std::string error = ErrorOf([&] {
+            reader.OpenRead(nullptr, nullptr);
+            reader.ReadImage(sink);
+        });
+        EXPECT_EQ(error, c.error);
+        std::vector<BYTE> expected(sink.pixels.size(), 0);
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < width; ++x) expected[y * width + x] = BYTE(10 * y + x + 1);
+        EXPECT_EQ(sink.pixels, expected);
+    }
+}
+
 TEST(PNGImageFile, ImageDataInOneChunkOfAnySize) {
     // 33.6 MB of stored (uncompressed) rows in a single IDAT: more than a kept chunk may hold.
     const unsigned side = 2900;
