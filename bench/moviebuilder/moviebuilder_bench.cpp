@@ -50,6 +50,7 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/LargeAllocations.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -398,4 +399,11 @@ BENCHMARK(BM_BuildPhotosMemory)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    MapLargeAllocations();  // as the programs that build movies start
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
