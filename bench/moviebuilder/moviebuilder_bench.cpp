@@ -25,6 +25,10 @@
 // more than the movie's bytes). Run each row alone, as a fresh program would build:
 //   TREVOLT_BENCH_PHOTOS=1000 build/bench/moviebuilder/moviebuilder_bench
 //       --benchmark_filter=BM_BuildPhotosMemory/0
+// At 1,000 photographs (8 processors, 174 kB of movie per photograph): the build peaked at
+// 887 MB growing 341 kB per photograph, and 827 MB with the save, while glibc kept freed
+// blocks in its heaps; with large blocks on their own pages (MapLargeAllocations) 483 MB
+// growing 178 kB, and 486 MB growing 183 kB with the save.
 
 #include <benchmark/benchmark.h>
 
