@@ -25,6 +25,7 @@
 #include "program/EditorDialogs.h"
 #include "program/ObjectPainters.h"
 #include "controls/MainWindow.h"
+#include "platform/LargeAllocations.h"
 #include "platform/Utf8.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
@@ -87,6 +88,7 @@ void CloseForTheSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MapLargeAllocations();  // shows are built and published in the process
     // Neither needs a display.
     if (argc > 1 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::fputs(

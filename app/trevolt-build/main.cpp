@@ -14,11 +14,13 @@
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/LargeAllocations.h"
 #include "resources/PrivateFonts.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
 int main(int argc, char** argv) {
+    MapLargeAllocations();
     BuildOptions options;
     try {
         options = ParseBuildOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -24,6 +24,7 @@
 #include "controls/StringTable.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/LargeAllocations.h"
 #include "publish/AutoPlayCd.h"
 #include "publish/PublishWeb.h"
 #include "publish/ScreenSaver.h"
@@ -258,6 +259,7 @@ int PublishWebPage(const PublishOptions& options, const WebsiteDefinition& site)
 }  // namespace
 
 int main(int argc, char** argv) {
+    MapLargeAllocations();
     QuietToolkitNoise();
     // The video command has options of its own.
     if (argc > 1 && std::string(argv[1]) == "video") {

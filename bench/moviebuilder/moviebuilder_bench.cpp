@@ -16,18 +16,34 @@
 // Environment: TREVOLT_BENCH_PICTURES (default 100) sets the number of pictures. At most
 // 100 of them are made; further ones are links to those (the same decoding work, without
 // minutes of making pictures).
+//
+// The photo memory rows build a show of photographs like real ones instead: 2 to 12
+// megapixels, noise over gradients, every one its own file (TREVOLT_BENCH_PHOTOS, default
+// 200, made once per run). peak_MB is the process's peak, growth_kB_per_photo how much it
+// rose per photograph over the second half of the build and movie_kB_per_photo the movie's
+// own bytes per photograph (the goal: peak under 600 MB at 1,000 photographs, growing by no
+// more than the movie's bytes). Run each row alone, as a fresh program would build:
+//   TREVOLT_BENCH_PHOTOS=1000 build/bench/moviebuilder/moviebuilder_bench
+//       --benchmark_filter=BM_BuildPhotosMemory/0
+// At 1,000 photographs (8 processors, 174 kB of movie per photograph): the build peaked at
+// 887 MB growing 341 kB per photograph, and 827 MB with the save, while glibc kept freed
+// blocks in its heaps; with large blocks on their own pages (MapLargeAllocations) 483 MB
+// growing 178 kB, and 486 MB growing 183 kB with the save.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Libraries/ImageFile/WinBitmapFile.h"
 #include "content/SlideTransition.h"
@@ -38,6 +54,7 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/render/ShowThumbnails.h"
 #include "moviebuilder/render/SlideBitmap.h"
+#include "platform/LargeAllocations.h"
 #include "platform/NativePath.h"
 
 namespace {
@@ -92,13 +109,77 @@ Pictures& ThePictures() {
     return pictures;
 }
 
-void MakeShow(CTrevoltDoc& document) {
+// Photographs as cameras give them, for the memory rows: 2 to 12 megapixels, smooth
+// gradients and waves under sensor-like noise (which JPEG cannot squeeze to nothing), each
+// photograph its own file. Made once, on four threads, when a photo row first runs.
+struct Photos {
+    std::filesystem::path dir;
+    std::vector<std::wstring> paths;
+    Photos() {
+        RegisterSlidePictureReaders();
+        const char* env = std::getenv("TREVOLT_BENCH_PHOTOS");
+        const int count = env ? std::max(2, std::atoi(env)) : 200;
+        dir = std::filesystem::temp_directory_path() / ("trevolt-bench-photos-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        for (int i = 0; i < count; ++i)
+            paths.push_back(FromNativePath((dir / ("photo" + std::to_string(i) + ".jpg")).string()));
+        std::vector<std::thread> makers;
+        for (int first = 0; first < 4; ++first)
+            makers.emplace_back([this, first, count] {
+                for (int i = first; i < count; i += 4) Make(i);
+            });
+        for (auto& maker : makers) maker.join();
+    }
+    ~Photos() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    void Make(int i) const {
+        // 2 to 12 megapixels in turn, 4:3 or 3:2, one in five upright.
+        const double pixels = (2 + (i * 5) % 11) * 1e6;
+        const double aspect = i % 3 == 0 ? 1.5 : 4.0 / 3.0;
+        int w = int(std::sqrt(pixels * aspect)) & ~1, h = int(w / aspect) & ~1;
+        if (i % 5 == 4) std::swap(w, h);
+        std::vector<int> across(std::size_t(3 * w)), down(std::size_t(3 * h));
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                across[std::size_t(3 * x + c)] =
+                    int(90.0 * x / w + 30 * std::sin(x * (0.003 + 0.001 * c) + i));
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 3; ++c)
+                down[std::size_t(3 * y + c)] =
+                    int(60 + 70.0 * y / h + 25 * std::sin(y * (0.02 + 0.004 * c) + 2 * i));
+        WinBitmap picture(w, h, 24);
+        std::uint32_t noise = 2463534242u + std::uint32_t(i);
+        for (int y = 0; y < h; ++y) {
+            BYTE* row = picture.Row(y);
+            for (int x = 0; x < 3 * w; ++x) {
+                noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                const int v =
+                    across[std::size_t(x)] + down[std::size_t(3 * y + x % 3)] + int(noise & 31) - 16;
+                row[x] = BYTE(std::clamp(v, 0, 255));
+            }
+        }
+        JpegBitmap jpeg(92);
+        jpeg.Encode(picture);
+        std::ofstream(NativePath(paths[std::size_t(i)]), std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.Bytes().data()), std::streamsize(jpeg.Bytes().size()));
+    }
+};
+
+Photos& ThePhotos() {
+    static Photos photos;
+    return photos;
+}
+
+void MakeShow(CTrevoltDoc& document, const std::vector<std::wstring>& paths) {
     document.OnNewDocument();
     ShowProperties& show = document.GetShowProperties();
     show.movie.width = 1280;
     show.movie.height = 960;
     show.movie.frameRate = 12;
-    for (const auto& path : ThePictures().paths) {
+    for (const auto& path : paths) {
         document.InsertSlideFromPicture(path, show.masterSlide, document.GetSlideCount());
         auto& slide = document.GetSlide(document.GetSlideCount() - 1);
         slide.SetDuration(1000);
@@ -210,7 +291,7 @@ void BuildRow(benchmark::State& state, bool save) {
     const auto saved = ThePictures().dir / "show.trv";
     for (auto _ : state) {
         CTrevoltDoc document;
-        MakeShow(document);
+        MakeShow(document, ThePictures().paths);
         SaveClock observer;
         state.counters["load"] = LoadAverage();
         ResetPeak();
@@ -261,6 +342,72 @@ void BM_BuildAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Notes the peak memory when the build reaches the middle slide.
+struct HalfwayPeak : BuildObserver {
+    int half = 0;
+    double peakMegabytes = -1;
+    void OnSlideLabel(int index, int) override {
+        if (index == half) peakMegabytes = PeakMegabytes();
+    }
+};
+
+// A build of the photographs (argument 1: then the show saved, as `trevolt-build --save`
+// does) for its memory: peak_MB is the most the process held, and growth_kB_per_photo what
+// the peak grew by for each photograph of the second half, against movie_kB_per_photo, the
+// movie's own bytes for each (the goal: peak under 600 MB at 1,000 photographs, growing by
+// no more than the movie's bytes). Run alone (--benchmark_filter) for the peak of a process
+// that built nothing before.
+void BM_BuildPhotosMemory(benchmark::State& state) {
+    const bool save = state.range(0) != 0;
+    const Photos& photos = ThePhotos();
+    const auto out = photos.dir / "show.swf";
+    const auto saved = photos.dir / "show.trv";
+    for (auto _ : state) {
+        CTrevoltDoc document;
+        MakeShow(document, photos.paths);
+        HalfwayPeak observer;
+        observer.half = int(photos.paths.size() / 2);
+        state.counters["load"] = LoadAverage();
+        ResetPeak();
+        const Usage before = Usage::Now();
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t frames =
+            CreateFlashMovie(document, FromNativePath(out.string()), kPublishFile, observer);
+        if (save) {
+            MakeMissingThumbnails(document.GetSlides());
+            document.SaveShow(FromNativePath(saved.string()));
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const Usage after = Usage::Now();
+        const double peak = PeakMegabytes();
+        const double secondHalf = double(photos.paths.size()) - observer.half;
+        state.counters["peak_MB"] = peak;
+        state.counters["growth_kB_per_photo"] = (peak - observer.peakMegabytes) * 1024 / secondHalf;
+        std::error_code ignored;
+        state.counters["movie_kB_per_photo"] =
+            double(std::filesystem::file_size(out, ignored)) / 1024 / double(photos.paths.size());
+        state.counters["cpu_s"] = after.Cpu() - before.Cpu();
+        state.counters["sys_s"] = after.system - before.system;
+        state.counters["faults"] = double(after.faults - before.faults);
+        if (frames == 0) state.SkipWithError("the build failed");
+    }
+    state.counters["photos"] = double(photos.paths.size());
+}
+BENCHMARK(BM_BuildPhotosMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    MapLargeAllocations();  // as the programs that build movies start
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
