@@ -1,6 +1,7 @@
 #include "platform/swfplayer/display/BitmapOps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -132,10 +133,15 @@ void CopyChannel(BitmapData& dest, const BitmapData& source, const QRect& source
     dest.Changed();
 }
 
-void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb) {
+void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb, const std::function<void(int pixels)>& span) {
     if (!b.Rect().contains(x, y)) return;
     const std::uint32_t from = b.Raw(x, y), to = b.Stored(argb);
     if (from == to) return;
+    // Told changed even when a run's work ends the fill part way.
+    struct Changed {
+        BitmapData& b;
+        ~Changed() { b.Changed(); }
+    } changed{b};
     // Span by span: the stack holds a seed for each run of the colour still to fill, so it
     // stays small whatever the shape.
     std::vector<QPoint> seeds{{x, y}};
@@ -148,6 +154,7 @@ void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb) {
         int left = p.x(), right = p.x();
         while (left > 0 && line[left - 1] == from) --left;
         while (right + 1 < b.Width() && line[right + 1] == from) ++right;
+        if (span) span(right - left + 1);
         std::fill(line + left, line + right + 1, to);
         for (int row : {p.y() - 1, p.y() + 1}) {
             if (row < 0 || row >= b.Height()) continue;
@@ -156,7 +163,6 @@ void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb) {
                 if (other[i] == from && (i == left || other[i - 1] != from)) seeds.push_back({i, row});
         }
     }
-    b.Changed();
 }
 
 void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform& c) {
@@ -181,11 +187,14 @@ void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform&
 void Scroll(BitmapData& b, int dx, int dy) {
     const QRect from = b.Rect().intersected(b.Rect().translated(-dx, -dy));
     if (from.isEmpty()) return;
-    const QImage copy = b.Image().copy(from);
-    for (int y = 0; y < from.height(); ++y) {
+    // In place, rows taken in the order that reads each before it is written over (memmove
+    // within a row).
+    const int rows = from.height();
+    for (int k = 0; k < rows; ++k) {
         BetweenRows();
-        const auto* src = reinterpret_cast<const std::uint32_t*>(copy.constScanLine(y));
-        std::copy_n(src, from.width(), b.Line(from.top() + dy + y) + from.left() + dx);
+        const int y = dy > 0 ? rows - 1 - k : k;
+        const std::uint32_t* src = b.Line(from.top() + y) + from.left();
+        std::memmove(b.Line(from.top() + dy + y) + from.left() + dx, src, std::size_t(from.width()) * 4);
     }
     b.Changed();
 }
@@ -299,10 +308,12 @@ void Merge(BitmapData& dest, const BitmapData& source, const QRect& sourceRect, 
 
 QRect ColorBounds(const BitmapData& b, std::uint32_t mask, std::uint32_t color, bool find) {
     int left = b.Width(), top = b.Height(), right = -1, bottom = -1;
+    const std::uint32_t want = color & mask;
     for (int y = 0; y < b.Height(); ++y) {
         BetweenRows();
+        const std::uint32_t* line = b.Line(y);
         for (int x = 0; x < b.Width(); ++x) {
-            const bool equal = (b.Get32(x, y) & mask) == (color & mask);
+            const bool equal = (Unmultiply(line[x]) & mask) == want;
             if (equal != find) continue;
             left = std::min(left, x);
             right = std::max(right, x);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,7 +35,10 @@ void CopyPixels(BitmapData& dest, const BitmapData& source, const QRect& sourceR
 void CopyChannel(BitmapData& dest, const BitmapData& source, const QRect& sourceRect, QPoint destPoint,
                  int sourceChannel, int destChannel);
 
-void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb);
+// span is told of each run of a row filled, by its pixels, before the next is begun: what it
+// throws ends the fill there (the runs filled so far stay filled).
+void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb,
+               const std::function<void(int pixels)>& span = {});
 
 // The colour transform on every pixel of rect.
 void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform& color);

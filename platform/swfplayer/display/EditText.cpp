@@ -218,7 +218,8 @@ const EditTextLayout& EditTextObject::Layout() const {
         // spends its tick's budget on it.
         if (runtime.workHandler)
             runtime.workHandler(kLayoutUnits +
-                                std::min<std::uint64_t>(Text().size(), kMaxShownChars) * kLayoutUnitsPerChar);
+                                std::min<std::uint64_t>(Text().size(), kMaxShownChars) * kLayoutUnitsPerChar +
+                                layout_->glyphsMade * kGlyphUnits + layout_->outlinesMade * kOutlineUnits);
     }
     return *layout_;
 }

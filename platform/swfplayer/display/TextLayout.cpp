@@ -11,6 +11,7 @@
 #include <tuple>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/display/DisplayObject.h"
@@ -24,6 +25,63 @@ const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
     const Character* c = movie.Find(id);
     return c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
 }
+
+// The glyphs of installed faces made on this thread, by face and character (Qt keeps its font
+// engines per thread), with their outlines once drawn: making a glyph runs its face's hinting
+// program, or finds another face for a character the face lacks, and an outline is made anew
+// from the font at each call; each is far more work than using one made.
+class MadeGlyphs {
+  public:
+    static std::uint32_t FaceOf(const QFont& font) {
+        // Ids never come again, so that a face made before the table was cleared finds no
+        // other's glyphs.
+        auto& faces = FaceIds();
+        if (faces.size() >= kMostFaces) faces.clear();
+        const auto [it, added] = faces.try_emplace(font.key(), nextFace_);
+        nextFace_ += added;
+        return it->second;
+    }
+    static bool Made(std::uint32_t face, wchar_t c) { return Glyphs().contains(Key(face, c)); }
+    // Taken as made (its advance known), without an outline yet.
+    static void Make(std::uint32_t face, wchar_t c) {
+        Bound();
+        Glyphs().try_emplace(Key(face, c));
+    }
+    // The outline of a glyph, made by make when it has none; made tells whether it was.
+    template <class F>
+    static const QPainterPath& Outline(std::uint32_t face, wchar_t c, F&& make, bool& made) {
+        Bound();
+        std::optional<QPainterPath>& outline = Glyphs()[Key(face, c)];
+        made = !outline;
+        if (made) {
+            outline = make();
+            outlineBytes_ += std::size_t(outline->elementCount()) * sizeof(QPainterPath::Element) + 64;
+        }
+        return *outline;
+    }
+
+  private:
+    static constexpr std::size_t kMostFaces = 1024, kMostGlyphs = 1 << 16, kMostOutlineBytes = 16u << 20;
+    // Past these every glyph counts as new again, which only charges more.
+    static void Bound() {
+        if (Glyphs().size() < kMostGlyphs && outlineBytes_ < kMostOutlineBytes) return;
+        Glyphs().clear();
+        outlineBytes_ = 0;
+    }
+    static std::uint64_t Key(std::uint32_t face, wchar_t c) {
+        return std::uint64_t(face) << 32 | std::uint32_t(c);
+    }
+    static std::unordered_map<QString, std::uint32_t>& FaceIds() {
+        thread_local std::unordered_map<QString, std::uint32_t> faces;
+        return faces;
+    }
+    static std::unordered_map<std::uint64_t, std::optional<QPainterPath>>& Glyphs() {
+        thread_local std::unordered_map<std::uint64_t, std::optional<QPainterPath>> glyphs;
+        return glyphs;
+    }
+    static inline thread_local std::size_t outlineBytes_ = 0;
+    static inline thread_local std::uint32_t nextFace_ = 0;
+};
 
 // Measures and draws one font: embedded glyphs or an installed face. Glyphs are looked up
 // by code through a table made once (a font may hold 65,535 of them).
@@ -64,6 +122,7 @@ class FontFace {
         qfont_.setBold(bold);
         qfont_.setItalic(italic);
         metrics_.emplace(qfont_);
+        face_ = MadeGlyphs::FaceOf(qfont_);
         ascent_ = static_cast<float>(metrics_->ascent());
         descent_ = static_cast<float>(metrics_->descent());
         device_ = true;
@@ -92,8 +151,23 @@ class FontFace {
         }
         if (estimated_ > 0) return estimated_ * (c == L' ' ? 0.25f : 0.5f);
         if (!device_) return 0;
+        if (!MadeGlyphs::Made(face_, c)) {
+            MadeGlyphs::Make(face_, c);
+            ++made_;
+        }
         return static_cast<float>(metrics_->horizontalAdvance(QChar(static_cast<char16_t>(c))));
     }
+
+    // Of an installed face: whether c's glyph is one this thread has not made; made marks it
+    // made.
+    bool NewGlyph(wchar_t c, bool make) const {
+        if (!device_ || MadeGlyphs::Made(face_, c)) return false;
+        if (make) MadeGlyphs::Make(face_, c);
+        return true;
+    }
+    // The glyphs its measuring made, and the outlines its drawing made.
+    std::size_t GlyphsMade() const { return made_; }
+    std::size_t OutlinesMade() const { return outlinesMade_; }
 
     void Add(QPainterPath& path, wchar_t c, QPointF baseline) const {
         if (embedded_) {
@@ -106,14 +180,17 @@ class FontFace {
             return;
         }
         if (device_ && !std::iswspace(c)) {
-            // Outlines of an installed face are slow to make; each character's is made once.
-            auto it = deviceGlyphs_.find(c);
-            if (it == deviceGlyphs_.end()) {
-                QPainterPath glyph;
-                glyph.addText(QPointF(), qfont_, QString(QChar(static_cast<char16_t>(c))));
-                it = deviceGlyphs_.emplace(c, std::move(glyph)).first;
-            }
-            path.addPath(it->second.translated(baseline));
+            bool made = false;
+            const QPainterPath& glyph = MadeGlyphs::Outline(
+                face_, c,
+                [&] {
+                    QPainterPath outline;
+                    outline.addText(QPointF(), qfont_, QString(QChar(static_cast<char16_t>(c))));
+                    return outline;
+                },
+                made);
+            outlinesMade_ += made;
+            path.addPath(glyph.translated(baseline));
         }
     }
 
@@ -134,10 +211,11 @@ class FontFace {
     const FontCharacter* font_;
     bool embedded_ = false, device_ = false;
     float scale_ = 1, ascent_ = 0, descent_ = 0, estimated_ = 0;
+    std::uint32_t face_ = 0;
+    mutable std::size_t made_ = 0, outlinesMade_ = 0;
     QFont qfont_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<std::uint16_t, int> glyphs_;
-    mutable std::unordered_map<wchar_t, QPainterPath> deviceGlyphs_;
 };
 
 }  // namespace
@@ -215,6 +293,17 @@ class Faces {
         return *faces_.emplace(key, std::move(face)).first->second;
     }
 
+    std::size_t GlyphsMade() const {
+        std::size_t made = 0;
+        for (const auto& [key, face] : faces_) made += face->GlyphsMade();
+        return made;
+    }
+    std::size_t OutlinesMade() const {
+        std::size_t made = 0;
+        for (const auto& [key, face] : faces_) made += face->OutlinesMade();
+        return made;
+    }
+
   private:
     const Movie& movie_;
     const EditTextObject& field_;
@@ -249,7 +338,8 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     const float height = static_cast<float>(field.bounds.height());
     // A run for each colour; underlines go in runs of their own: in a glyph's path, a line
     // crossing the glyph's contour in the other direction would cut a gap in it.
-    auto runIn = [&out](std::map<QRgb, std::size_t>& index, std::uint32_t color, Qt::FillRule rule) -> TextRun& {
+    auto runIn = [&out](std::map<QRgb, std::size_t>& index, std::uint32_t color,
+                        Qt::FillRule rule) -> TextRun& {
         const QRgb key = 0xff000000u | color;
         auto it = index.find(key);
         if (it == index.end()) {
@@ -451,7 +541,21 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
     if (field.hscroll > 0)
         for (EditTextLayout::PlacedImage& image : out.images)
             image.rect.translate(-static_cast<float>(field.hscroll) * kTwips, 0);
+    out.glyphsMade = faces.GlyphsMade();
+    out.outlinesMade = faces.OutlinesMade();
     return out;
+}
+
+std::size_t NewDeviceGlyphs(const TextFormat& format, std::wstring_view text, bool make) {
+    if (!QGuiApplication::instance()) return 0;
+    const float height = static_cast<float>(std::clamp(format.size.value_or(12), 0.0, 5000.0)) * kTwips;
+    const FontFace face(nullptr, height, false, utf8::Encode(format.font.value_or(L"Times New Roman")),
+                        format.bold.value_or(false), format.italic.value_or(false));
+    std::unordered_set<wchar_t> seen;
+    std::size_t count = 0;
+    for (wchar_t c : text.substr(0, kMaxShownChars))
+        if (seen.insert(c).second && face.NewGlyph(c, make)) ++count;
+    return count;
 }
 
 }  // namespace swfplayer

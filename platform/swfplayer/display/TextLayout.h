@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
@@ -14,6 +16,7 @@
 namespace swfplayer {
 
 class Movie;
+struct TextFormat;
 
 struct TextRun {
     QPainterPath path;
@@ -52,6 +55,8 @@ struct EditTextLayout {
     };
     std::vector<PlacedImage> images;
     float textWidth = 0, textHeight = 0;  // twips
+    // Glyphs of installed faces made for it (NewDeviceGlyphs), and their outlines.
+    std::size_t glyphsMade = 0, outlinesMade = 0;
 };
 
 // Lays a field's formatted text out in its bounds: margins, indents, block indent, bullets,
@@ -59,5 +64,15 @@ struct EditTextLayout {
 // the field wraps. Device fonts come from the installed stand-ins (Liberation Sans, Serif
 // and Mono); embedded fonts from the movie.
 EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field);
+
+// The glyphs text in an installed face of format (font, size, bold, italic) needs that this
+// thread has not made: making one runs the face's hinting program (or finds a face for a
+// character it lacks), far more work than measuring one made. make: they are taken as made
+// from now on (a caller that has paid for them); a layout counts the glyphs it made.
+std::size_t NewDeviceGlyphs(const TextFormat& format, std::wstring_view text, bool make);
+// Making such a glyph, and its outline (made anew from the font's each time, as Qt keeps
+// none; kept here while a thread's outlines hold 16 MB), in the scripts' action units, as
+// they take at the largest sizes: some tens and some hundreds of microseconds.
+inline constexpr std::uint64_t kGlyphUnits = 2000, kOutlineUnits = 10000;
 
 }  // namespace swfplayer

@@ -1,7 +1,14 @@
 #include "platform/swfplayer/load/SharedObjectStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QStandardPaths>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/ReadableFile.h"
 
@@ -75,10 +82,10 @@ std::optional<SiteUsage> SharedObjectStore::Measure(const std::filesystem::path&
         if (std::filesystem::is_directory(status)) {
             ++usage.folders;
             usage.bytes += kFolderBytes;
-        } else if (std::filesystem::is_regular_file(status)) {
+        } else if (std::filesystem::is_regular_file(status) && it->path() != site / kLockName) {
             ++usage.files;
             const std::uintmax_t size = it->file_size(statError);
-            if (!statError) usage.bytes += size;
+            if (!statError) usage.bytes += DiskBytes(size);
         }
     }
     if (ec) return std::nullopt;
@@ -151,6 +158,27 @@ std::uint64_t SharedObjectStore::Remove(const std::filesystem::path& file,
         ++removed;
     }
     return removed;
+}
+
+SiteLock::SiteLock(const std::filesystem::path& site) {
+    std::error_code ec;
+    std::filesystem::create_directories(site, ec);
+    fd_ = ::open((site / SharedObjectStore::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                 0600);
+    if (fd_ < 0) return;
+    // Never blocking: a player that keeps the lock must not stop this one's ticks.
+    for (int tries = 0; tries < 200; ++tries) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+SiteLock::~SiteLock() {
+    if (fd_ >= 0) ::close(fd_);  // lets go of the lock
 }
 
 }  // namespace swfplayer::load

@@ -15,8 +15,9 @@
 
 namespace swfplayer::load {
 
-// What a site's folder holds: its object files (every regular file in it) and the folders
-// inside it, and the bytes they count in its allowance.
+// What a site's folder holds: its object files (every regular file in it but its lock) and
+// the folders inside it, and the bytes they count in its allowance: what the disk spends on
+// them, a block for each folder and each file's bytes rounded up to whole blocks.
 struct SiteUsage {
     std::uint64_t bytes = 0;
     std::uint64_t files = 0;
@@ -28,12 +29,13 @@ class SharedObjectStore {
     // Flash Player's default allowance for a site's local data; past it a flush would ask
     // the user, which this player cannot.
     static constexpr std::uint64_t kAllowance = 100 * 1024;
-    // What a folder counts in the allowance. Names with '/' make folders, and without a cost
-    // a site could fill the disk with them (a block of 4 KB each) while its files stayed
-    // small: at a kilobyte each a site holds a hundred at most, while the few folders of a
-    // movie's own path (shared by the movies beside it) leave its objects nearly all the
-    // allowance.
-    static constexpr std::uint64_t kFolderBytes = 1024;
+    // A block of the disk: what a folder counts in the allowance, and the unit a file's
+    // bytes are counted in (a file of ten bytes takes a block all the same).
+    static constexpr std::uint64_t kBlockBytes = 4096;
+    static constexpr std::uint64_t kFolderBytes = kBlockBytes;
+    static constexpr std::uint64_t DiskBytes(std::uint64_t fileBytes) {
+        return (fileBytes + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    }
     // The most object files a site keeps. Each takes a block of the disk however few its
     // bytes: 256 of them take about a megabyte, and the movies of one site keep a few each
     // (settings, scores, progress).
@@ -41,6 +43,9 @@ class SharedObjectStore {
     // The most entries a site's folder is searched through for its usage; a site holding
     // more cannot be within its bounds (kMaxFiles files, kAllowance / kFolderBytes folders).
     static constexpr std::uint64_t kMaxSiteEntries = 1024;
+    // The file in the site's folder that players writing to it lock, so that each measures
+    // the site and writes with no other player's write between.
+    static constexpr const char* kLockName = ".lock";
 
     explicit SharedObjectStore(std::filesystem::path root) : root_(std::move(root)) {}
     // The platform's application data location ("SharedObjects" in it).
@@ -74,6 +79,23 @@ class SharedObjectStore {
 
   private:
     std::filesystem::path root_;
+};
+
+// The site's lock, held while it lives: every player on the machine measures the site and
+// writes to it under it. Waits for another holder at most about a second (a player holds it
+// for a measure and a write), then is not held; a site whose folder cannot be made is not
+// locked either.
+class SiteLock {
+  public:
+    explicit SiteLock(const std::filesystem::path& site);
+    ~SiteLock();
+    SiteLock(const SiteLock&) = delete;
+    SiteLock& operator=(const SiteLock&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace swfplayer::load

@@ -99,7 +99,8 @@ QImage DecodeImageData(std::span<const std::uint8_t> bytes, const char* where, b
     QImageReader reader(&buffer);
     reader.setAllocationLimit(static_cast<int>(kMaxBitmapPixels * 4 / (1024 * 1024)));
     const QSize header = reader.size();
-    if (header.isValid() && TooLarge(header)) SWFPLAYER_THROW(where, "picture larger than the player's cap");
+    if (header.isValid() && TooLarge(header))
+        SWFPLAYER_THROW_TOO_LARGE(where, "picture larger than the player's cap");
     if (sizeOnly) {
         if (!header.isValid() || header.isEmpty())
             SWFPLAYER_THROW(where, "cannot read the picture's size: " + reader.errorString().toStdString());

@@ -13,6 +13,14 @@ class MovieError : public std::runtime_error {
     MovieError(const char* where, const char* file, int line, const std::string& what);
 };
 
+// A file whole and readable that is past what the player takes (a picture's pixels).
+class TooLargeError : public MovieError {
+  public:
+    using MovieError::MovieError;
+};
+
 }  // namespace swfplayer
 
 #define SWFPLAYER_THROW(where, what) throw ::swfplayer::MovieError(where, __FILE__, __LINE__, what)
+#define SWFPLAYER_THROW_TOO_LARGE(where, what) \
+    throw ::swfplayer::TooLargeError(where, __FILE__, __LINE__, what)

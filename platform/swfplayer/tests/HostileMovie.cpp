@@ -163,15 +163,19 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(data, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file()) {
+        constexpr std::size_t kBlock = 4096;
+        if (it->is_regular_file() && it->path().filename() != ".lock") {
             ++run.storedFiles;
             run.storedBytes += it->file_size();
+            run.diskBytes += (it->file_size() + kBlock - 1) / kBlock * kBlock;
         }
         // The folders inside the site's ("localhost"), not the site's own.
         const auto& path = it->path();
         if (it->is_directory() && path.filename() != "localhost" &&
-            std::find(path.begin(), path.end(), "localhost") != path.end())
+            std::find(path.begin(), path.end(), "localhost") != path.end()) {
             ++run.storedFolders;
+            run.diskBytes += kBlock;
+        }
     }
     std::filesystem::remove_all(data, ec);
     if (dataHome.isNull())
@@ -202,8 +206,8 @@ void Check(const Row& row) {
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
     EXPECT_LE(run.seconds, row.seconds);
     // Flash Player's allowance for a site's local data, all its movies' shared objects together,
-    // a folder in it counting a kilobyte; and a bounded number of objects.
-    EXPECT_LE(run.storedBytes + run.storedFolders * 1024, 100u * 1024)
+    // counted as the disk spends it; and a bounded number of objects.
+    EXPECT_LE(run.diskBytes, 100u * 1024)
         << run.storedFiles << " files and " << run.storedFolders << " folders stored";
     EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);

@@ -54,6 +54,7 @@ struct Run {
     std::size_t storedBytes = 0;   // of the files left in the player's data folder
     std::size_t storedFiles = 0;
     std::size_t storedFolders = 0;   // in the site's folder (each counts in its allowance)
+    std::size_t diskBytes = 0;       // what the disk spends on them (4 KB blocks)
     QImage picture;                  // the last tick's, when drawn
     std::size_t budgetPeak = 0;      // the most the movie's budget held, bytes
     std::size_t residentGrowth = 0;  // the process's peak resident bytes past those at the start

@@ -553,16 +553,18 @@ const Row kMemoryRows[] = {
      },
      "out of memory; the movie was stopped", true, 384 * kMB, kSeconds, [] { return Unlimited(256 * kMB); }},
     // The disk: the shared objects of a movie keep within its site's 100 KB however many
-    // objects it makes (the run's check: what is left in the data folder).
+    // objects it makes, counted as the disk spends it (the run's check: what is left in the
+    // data folder, a 4 KB block for each folder and each file's bytes in whole blocks): here
+    // the folders of the movie's path and a block for each object.
     SharedObjectsEachTick(
         "shared_objects_each_tick", Doubled("s", 11), "'s' + n", "s",
-        [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 40u) << "the first objects are kept"; }),
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFiles, 20u) << "the first objects are kept"; }),
     // Objects named with folders ("dK/eK/fK", shared along "/"): the folders count in the
-    // site's allowance with the files (the run's check), and a flush looks at its own file and
-    // folders, not the whole site.
+    // site's allowance with the files (the run's check), three folders and a file (16 KB)
+    // for each object kept.
     SharedObjectsEachTick(
         "shared_objects_named_with_folders_each_tick", "", "'d' + n + '/e' + n + '/f' + n, '/'", "n",
-        [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 40u) << "the first objects are kept"; }),
+        [](const hostile::Run& run) { EXPECT_GE(run.storedFolders, 15u) << "the first objects are kept"; }),
     // A level picture whose header announces 60000 x 60000 pixels, in a file of 48 MB: refused
     // from its head, the rest never read (the process may map 16 MB more).
     {"level_picture_announcing_huge_pixels", [] { return ScriptMovie("loadMovieNum('big.png', 1);"); },

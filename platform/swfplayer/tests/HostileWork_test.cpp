@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include "platform/swfplayer/tests/HostileMovie.h"
@@ -288,6 +289,86 @@ Row LongStringLoop(const std::string& name, const std::string& before, const std
             kSeconds,
             [] { return NarrowWork(10); }};
 }
+
+// Work charged by what it does, against a plain action loop spending the same budget: each
+// tick a loop of calls until the budget stops it, after a set-up (the same for both). The
+// loop's ticks may take at most twice the processor time of the plain loop's, measured in the
+// same run (a ratio: a loaded machine slows both alike). A tenth of the player's own budget
+// a tick, so that a row takes a second or two.
+hostile::Setup ChargedBudget() {
+    hostile::Setup setup;
+    setup.ticks = 4;
+    setup.limits = swfplayer::Player::Limits();
+    setup.limits.scripts.actions /= 10;
+    setup.render = false;  // the ticks' scripts alone
+    return setup;
+}
+
+// The processor seconds of a plain action loop spending the budget of setup after setUp.
+double CalibrationLoop(const std::string& setUp, const hostile::Setup& setup) {
+    return hostile::Play(
+               ScriptMovie(setUp + "\nvar n = 0; this.onEnterFrame = function () { for (;;) n = n + 1; };"),
+               setup)
+        .processorSeconds;
+}
+
+constexpr double kMostAgainstPlainActions = 2;
+
+Row ChargedRow(const std::string& name, const std::string& setUp, const std::string& loop) {
+    return {
+        name,
+        [=] {
+            return ScriptMovie(setUp + "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
+        },
+        kTooLong,
+        false,
+        kLargestMemory,
+        kSeconds,
+        ChargedBudget,
+        [=](const hostile::Run& run) {
+            const double plain = CalibrationLoop(setUp, ChargedBudget());
+            EXPECT_LE(run.processorSeconds, kMostAgainstPlainActions * plain)
+                << "plain actions spending the same budget took " << plain << " s";
+            std::cout << "[ measures ] " << name << ": " << run.processorSeconds / plain
+                      << " times the plain loop's processor time\n";
+        }};
+}
+
+// Two 2,880 x 2,880 bitmaps, a of half-transparent red, b of quarter-transparent green, p
+// the origin.
+constexpr const char* kLargestPair =
+    "import flash.display.BitmapData; import flash.geom.Point; import flash.geom.Rectangle;\n"
+    "var a = new BitmapData(2880, 2880, true, 0x80ff0000); var b = new BitmapData(2880, 2880, true, "
+    "0x4000ff00);\n"
+    "var p = new Point(0, 0); var c = 0;\n";
+
+const Row kChargedRows[] = {
+    // Hit tests, colour bounds and scrolls of the largest bitmaps, each over every pixel.
+    ChargedRow(
+        "charged_hit_tests_bounds_and_scrolls", kLargestPair,
+        "a.hitTest(p, 255, b, p, 255); a.getColorBoundsRect(0xffffffff, 0x12345678, true); a.scroll(1, "
+        "1);"),
+    // A maze of one-pixel columns joined at alternate ends, filled whole at each call: every
+    // run of the fill is one pixel.
+    ChargedRow("charged_flood_fill_of_a_maze",
+               std::string(kLargestPair) +
+                   "for (var x = 1; x < 2880; x += 2) a.fillRect(new Rectangle(x, (x & 2) ? 0 : 1, 1, 2879), "
+                   "0xff000000);\n",
+               "a.floodFill(0, 0, (c++ & 1) ? 0xffff0000 : 0xff00ff00);"),
+    // Local times read and set: the zone is not looked up again at each.
+    ChargedRow("charged_local_dates", "var d = new Date(); var m = 0;",
+               "d.setHours(m % 24); m += d.getHours(); d.setMinutes(m % 60);"),
+    // Text measured at a large size in characters it has not shown before.
+    ChargedRow(
+        "charged_text_extents_of_new_characters",
+        "var f = new TextFormat(); f.size = 127; f.font = 'Arial'; var k = 0;",
+        "f.getTextExtent(String.fromCharCode(0x4e00 + k++ % 20000) + String.fromCharCode(33 + k % 90));"),
+    // A field showing such characters, measured after each: their outlines are made too.
+    ChargedRow("charged_fields_of_new_characters",
+               "var f = new TextFormat(); f.size = 127; f.font = 'Arial'; var k = 0; var h = 0;\n"
+               "this.createTextField('t', 1, 0, 0, 200, 200); t.setNewTextFormat(f);",
+               "t.text = String.fromCharCode(0x4e00 + k++ % 20000, 33 + k % 90); h += t.textWidth;"),
+};
 
 const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
@@ -738,5 +819,6 @@ TEST_P(HostileWork, StayWithinTheirBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Work, HostileWork, ::testing::ValuesIn(kWorkRows), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Charged, HostileWork, ::testing::ValuesIn(kChargedRows), hostile::RowName);
 
 }  // namespace

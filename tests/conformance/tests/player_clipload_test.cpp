@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <zlib.h>
+
 #include "platform/swfplayer/Player.h"
 #include "tools/asc/Compiler.h"
 
@@ -145,12 +147,11 @@ TEST_F(ClipLoading, MovieClipLoaderEventsAndUnloading) {
         "var d = this.createEmptyMovieClip('d', 4); l.loadClip('none.swf', d);",
         4);
     const std::string size = std::to_string(std::filesystem::file_size(root_ / "child.swf"));
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "2: start _level0.a", "2: complete _level0.a 0", "2: error _level0.b LoadNeverCompleted kept",
-            "2: error _level0.c LoadNeverCompleted kept", "2: error _level0.d URLNotFound undefined",
-            "3: child frame", "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"2: start _level0.a", "2: complete _level0.a 0",
+                                               "2: error _level0.b LoadNeverCompleted kept",
+                                               "2: error _level0.c LoadNeverCompleted kept",
+                                               "2: error _level0.d URLNotFound undefined", "3: child frame",
+                                               "3: init _level0.a 1 " + size, "3: true 1 1 0"}))
         << LogText();
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture"));
     EXPECT_TRUE(Logged("damaged"));
@@ -293,6 +294,70 @@ TEST_F(ClipLoading, AFieldsPicturesThatCannotLoadLeaveANote) {
     EXPECT_TRUE(Logged("not a movie or a JPEG, PNG or GIF picture")) << LogText();
     EXPECT_TRUE(Logged("damaged")) << LogText();
     StagePixel(*player_, 10, 10);
+}
+
+// MPEG-1 Layer III frames of silence (128 kbit/s, 44.1 kHz), count of them.
+std::vector<std::uint8_t> SilentMp3Frames(int count) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<std::uint8_t> header = {0xff, 0xfb, 0x90, 0x00};
+        bytes.insert(bytes.end(), header.begin(), header.end());
+        bytes.resize(bytes.size() + 417 - header.size(), 0);
+    }
+    return bytes;
+}
+
+// A PNG file whose header announces width x height pixels, then the start of its pixels.
+std::vector<std::uint8_t> AnnouncedPng(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto u32 = [&bytes](std::uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& body) {
+        u32(static_cast<std::uint32_t>(body.size()));
+        const std::size_t from = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        u32(static_cast<std::uint32_t>(
+            crc32(0, bytes.data() + from, static_cast<uInt>(bytes.size() - from))));
+    };
+    std::vector<std::uint8_t> header;
+    for (std::uint32_t v : {width, height})
+        for (int shift : {24, 16, 8, 0}) header.push_back(static_cast<std::uint8_t>(v >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+    chunk("IHDR", header);
+    chunk("IDAT", std::vector<std::uint8_t>(64, 0));
+    return bytes;
+}
+
+// What the log says of a file that is whole but too large, or of another kind than asked
+// for: so, not that it is damaged.
+TEST_F(ClipLoading, FilesTooLargeOrOfAnotherKindAreNamedSo) {
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0};
+    const auto frames = SilentMp3Frames(20);
+    gif.insert(gif.end(), frames.begin(), frames.end());
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        const char* script;
+        const char* said;
+    } cases[] = {
+        {"huge.png", AnnouncedPng(10000, 10000),
+         "this.createEmptyMovieClip('m', 1); m.loadMovie('huge.png');",
+         "too large: picture larger than the player's cap"},
+        {"sound.gif", gif, "var s = new Sound(); s.loadSound('sound.gif', false);",
+         "sound.gif is not MP3 sound"},
+    };
+    for (const Case& c : cases) {
+        Write(c.file, c.bytes);
+        Play(c.script, 3);
+        EXPECT_TRUE(Logged(c.said)) << LogText();
+        EXPECT_FALSE(Logged("damaged")) << LogText();
+    }
+    // The same frames as a file of their own are sound.
+    Write("sound.mp3", frames);
+    Play("var s = new Sound(); s.onLoad = function (ok) { trace(ok); }; s.loadSound('sound.mp3', false);", 3);
+    EXPECT_FALSE(Logged("is not MP3 sound")) << LogText();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <thread>
 
 #include "platform/swfplayer/Player.h"
 #include "tools/asc/Compiler.h"
@@ -186,10 +187,9 @@ TEST_F(SharedObjects, ADamagedFileReadsAsFarAsItGoes) {
     EXPECT_TRUE(Logged("damaged"));
 }
 
-// Names with '/' make folders, which count in the site's allowance with its files (a block
-// each); clearing an object takes the folders it leaves empty; a site keeps a bounded
-// number of objects. The site's usage is measured by each movie once and kept up by its
-// own writes.
+// Names with '/' make folders, which count in the site's allowance with its files as the
+// disk spends blocks on them (4 KB for a folder, a file's bytes in whole blocks); clearing
+// an object takes the folders it leaves empty. The site's usage is measured at each write.
 TEST_F(SharedObjects, FoldersCountInTheAllowanceAndObjectsAreBounded) {
     const auto first = Play(
         "var n = 0; while (n < 100) { var so = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/');"
@@ -198,15 +198,15 @@ TEST_F(SharedObjects, FoldersCountInTheAllowanceAndObjectsAreBounded) {
         "var last = SharedObject.getLocal('d' + n + '/e' + n + '/f' + n, '/'); last.data.v = n;"
         "trace(last.flush());",
         1);
-    // 48 objects of two folders each (a kilobyte each) and some 45 bytes fill the 100 KB.
-    EXPECT_EQ(first, (std::vector<std::string>{"1: 48", "1: true"})) << LogText();
+    // 8 objects of two folders and a file (a block each) fill the 100 KB.
+    EXPECT_EQ(first, (std::vector<std::string>{"1: 8", "1: true"})) << LogText();
     EXPECT_TRUE(Logged("100 KB"));
     std::filesystem::path site;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "home"))
         if (e.path().filename() == "localhost") site = e.path();
     ASSERT_FALSE(site.empty());
     EXPECT_FALSE(std::filesystem::exists(site / "d0")) << "cleared with its folders";
-    EXPECT_TRUE(std::filesystem::exists(site / "d48/e48/f48.sol"));
+    EXPECT_TRUE(std::filesystem::exists(site / "d8/e8/f8.sol"));
 
     const auto second = Play(
         "var so = SharedObject.getLocal('d99/e/f', '/'); so.data.v = 1; trace(so.flush()); so.clear();"
@@ -215,13 +215,50 @@ TEST_F(SharedObjects, FoldersCountInTheAllowanceAndObjectsAreBounded) {
         "i;"
         " if (o.flush()) ++ok; } trace(ok);",
         1);
-    EXPECT_EQ(second, (std::vector<std::string>{"1: false", "1: 256"})) << LogText();
-    EXPECT_TRUE(Logged("keeps 256 objects at most"));
+    // Objects of a block each: 25 fill the 100 KB.
+    EXPECT_EQ(second, (std::vector<std::string>{"1: false", "1: 25"})) << LogText();
+    EXPECT_TRUE(Logged("100 KB"));
     std::size_t files = 0, folders = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(site))
-        ++(e.is_directory() ? folders : files);
-    EXPECT_EQ(files, 256u);
+        if (e.path().filename() != ".lock") ++(e.is_directory() ? folders : files);
+    EXPECT_EQ(files, 25u);
     EXPECT_EQ(folders, 0u);
+}
+
+// Players on one site at once (four here, each flushing objects of its own names, of a block
+// each, as fast as it can): each measures the site under the site's lock as it writes, so that
+// together they keep within its allowance, and fill it.
+TEST_F(SharedObjects, PlayersOnOneSiteAtOnceKeepWithinItsAllowance) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string source =
+            "var s = 'x'; for (var i = 0; i < 11; ++i) s += s; var n = 0;\n"
+            "this.onEnterFrame = function () { for (var k = 0; k < 10; ++k, ++n) {\n"
+            "  var so = SharedObject.getLocal('p" +
+            std::to_string(i) + "_' + n, '/'); so.data.s = s; so.flush(); } };";
+        const auto bytes = asc::OneFrameMovie({asc::CompileActions(source, {8})}, 8);
+        Write("movie/main" + std::to_string(i) + ".swf", std::string(bytes.begin(), bytes.end()));
+    }
+    std::vector<std::thread> players;
+    for (int i = 0; i < 4; ++i)
+        players.emplace_back([this, i] {
+            swfplayer::Player player;
+            player.Load((root_ / ("movie/main" + std::to_string(i) + ".swf")).string());
+            for (int tick = 0; tick < 10; ++tick) player.Step();
+        });
+    for (auto& player : players) player.join();
+    constexpr std::uintmax_t kBlock = 4096;
+    std::uintmax_t disk = 0, files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "home")) {
+        const bool inSite = e.path().string().find("/localhost/") != std::string::npos;
+        if (!inSite || e.path().filename() == ".lock") continue;
+        if (e.is_directory()) disk += kBlock;
+        if (e.is_regular_file()) {
+            disk += (e.file_size() + kBlock - 1) / kBlock * kBlock;
+            ++files;
+        }
+    }
+    EXPECT_LE(disk, 100u * 1024);
+    EXPECT_EQ(files, 25u) << "the site is filled";
 }
 
 }  // namespace

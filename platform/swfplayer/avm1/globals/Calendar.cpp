@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 namespace swfplayer::avm1::calendar {
 
@@ -61,6 +64,26 @@ std::int64_t EquivalentYear(std::int64_t year) {
     return years[(Leap(year) ? 7 : 0) + Weekday(DaysFromCivil(year, 1, 1))];
 }
 
+// With TZ unset, every tzset() looks the zone file up again (a system call or more each): the
+// zone is loaded again only when TZ changes, or at most once a second for a changed zone file.
+void LoadZone() {
+    using Clock = std::chrono::steady_clock;
+    static std::mutex lock;
+    static bool loaded = false, set = false;
+    static std::string zone;
+    static Clock::time_point when;
+    const Clock::time_point now = Clock::now();
+    const std::lock_guard<std::mutex> hold(lock);
+    const char* tz = std::getenv("TZ");
+    if (loaded && (tz != nullptr) == set && (!tz || zone == tz) && now - when < std::chrono::seconds(1))
+        return;
+    tzset();
+    loaded = true;
+    set = tz != nullptr;
+    zone = tz ? tz : "";
+    when = now;
+}
+
 }  // namespace
 
 bool Valid(double t) {
@@ -98,7 +121,7 @@ Fields Split(double t) {
 
 double LocalOffset(double utc) {
     if (!Valid(utc)) return 0;
-    tzset();
+    LoadZone();
     const Fields f = Split(utc);
     double t = utc;
     if (f.year < 1970 || f.year > 2037) {
@@ -115,7 +138,7 @@ double LocalOffset(double utc) {
 
 double Utc(double local) {
     if (!Valid(local)) return local;
-    tzset();
+    LoadZone();
     const double standard = -static_cast<double>(timezone) * 1000;
     const double utc = local - LocalOffset(local - standard);
     return LocalTime(utc) == local ? utc : local - standard;

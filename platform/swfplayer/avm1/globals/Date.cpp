@@ -136,7 +136,14 @@ double TimeOfFields(Interp& in, std::span<const Value> args, std::size_t given) 
     return Valid(t) ? t : NAN;
 }
 
+// A local time looked up in the zone's rules (loaded once) takes a few tenths of a
+// microsecond, as long as some forty actions.
+constexpr std::uint64_t kLocalTimeUnits = 40;
+// Utc takes three lookups, a setter one more for the fields it keeps.
+constexpr std::uint64_t kUtcLookups = 3;
+
 String* Text(Interp& in, double t) {
+    in.Work(kLocalTimeUnits);
     return in.Str().MakeLatin1(Format(t));
 }
 
@@ -155,8 +162,11 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
         date->time = Now();
     else if (given == 1)
         date->time = in.ToNumber(args[0]);
-    else
-        date->time = calendar::Utc(TimeOfFields(in, args, given));
+    else {
+        date->time = TimeOfFields(in, args, given);
+        in.Work(kUtcLookups * kLocalTimeUnits);
+        date->time = calendar::Utc(date->time);
+    }
     return self;
 }
 
@@ -228,6 +238,7 @@ Value Method(Interp& in, Value self, std::span<const Value> args) {
         case kToString:
             return Value(Text(in, date->time));
         case kGetTimezoneOffset:
+            in.Work(kLocalTimeUnits);
             return Value(Valid(date->time) ? -LocalOffset(date->time) / 60000 : NAN);
         case kSetTime:
             // The constructor keeps an infinite time; setTime makes it invalid.
@@ -238,6 +249,8 @@ Value Method(Interp& in, Value self, std::span<const Value> args) {
             break;
     }
     const std::int32_t kind = method >= kUtcBias ? method - kUtcBias : method;
+    if (method < kUtcBias)
+        in.Work(kind < kSetFullYear ? kLocalTimeUnits : (kUtcLookups + 1) * kLocalTimeUnits);
     if (kind < kSetFullYear) return Value(Get(date->time, method));
     date->time = Set(in, date->time, method, args);
     return Value(date->time);

@@ -78,9 +78,9 @@ TEST(SharedObjectStore, WritesWholeFilesAndReadsThemBack) {
     std::filesystem::remove_all(root);
 }
 
-// A site's usage is its files' bytes and a block for each folder in it; links are looked at,
-// not followed; a folder of more entries than a site within its bounds can hold is not
-// measured.
+// A site's usage is what the disk spends: its files' bytes in whole blocks and a block for
+// each folder in it (its lock file aside); links are looked at, not followed; a folder of
+// more entries than a site within its bounds can hold is not measured.
 TEST(SharedObjectStore, ASitesUsageIsItsFilesAndFolders) {
     const auto root =
         std::filesystem::temp_directory_path() / ("sharedobjectstore-site-" + std::to_string(::getpid()));
@@ -98,13 +98,22 @@ TEST(SharedObjectStore, ASitesUsageIsItsFilesAndFolders) {
         << why;
     EXPECT_EQ(SharedObjectStore::MissingFolders(site, site / "b/c.swf/two.sol"), 0u);
     EXPECT_EQ(SharedObjectStore::MissingFolders(site, site / "b/d/e/three.sol"), 2u);
+    ASSERT_TRUE(SharedObjectStore::Write(site / "b/big.sol", std::vector<std::uint8_t>(4097), why)) << why;
     std::filesystem::create_symlink(site / "a.swf/one.sol", site / "b/link.sol");
-    usage = SharedObjectStore::Measure(site, entries);
+    {
+        const SiteLock lock(site);
+        EXPECT_TRUE(lock.Held());
+        EXPECT_FALSE(SiteLock(site).Held()) << "held by the other";
+        usage = SharedObjectStore::Measure(site, entries);
+    }
+    EXPECT_TRUE(SiteLock(site).Held()) << "let go";
     ASSERT_TRUE(usage);
-    EXPECT_EQ(usage->bytes, 130 + 3 * SharedObjectStore::kFolderBytes);
-    EXPECT_EQ(usage->files, 2u);
+    EXPECT_EQ(usage->bytes,
+              (1 + 1 + 2) * SharedObjectStore::kBlockBytes + 3 * SharedObjectStore::kFolderBytes);
+    EXPECT_EQ(usage->files, 3u);
     EXPECT_EQ(usage->folders, 3u);
-    EXPECT_EQ(entries, 6u);  // three folders, two files, the link
+    EXPECT_EQ(entries, 8u);  // three folders, three files, the link, the lock
+    std::filesystem::remove(site / "b/big.sol");
 
     // Removing a file takes the folders it leaves empty with it, never the site's own.
     EXPECT_EQ(SharedObjectStore::Remove(site / "b/c.swf/two.sol", site), 1u);

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/swfplayer/display/BitmapOps.h"
 #include "platform/swfplayer/display/PerlinNoise.h"
@@ -49,8 +50,11 @@ struct Source {
 constexpr double kCopyWeight = 6, kBlendedCopyWeight = 16, kChannelWeight = 20, kThresholdWeight = 20,
                  kPaletteWeight = 18, kMergeWeight = 28, kColorTransformWeight = 24, kNoiseWeight = 30,
                  kColorBoundsWeight = 7, kCompareWeight = 70, kHitTestWeight = 5;
-// floodFill is charged for the whole bitmap, what it may reach.
-constexpr double kFloodWeight = 2;
+// floodFill is charged run by run as it fills: a run's pixels (filled, and the rows above
+// and below it looked along) and the run itself, as many pixels' worth as kFloodRunPixels
+// (a seed kept and taken, rows reached out of the cache: a maze of one-pixel columns is all
+// runs).
+constexpr double kFloodWeight = 2, kFloodRunPixels = 64;
 // pixelDissolve reads its source whole, then steps a counter over a square of a power of
 // two's side, a scattered write for each place in the rectangle.
 constexpr double kDissolveReadWeight = 4, kDissolveStepWeight = 48;
@@ -98,8 +102,9 @@ Value FloodFill(Interp& in, Value self, Args args) {
     Value answer;
     BitmapData* d = Acting(self, args, 3, answer);
     if (!d) return answer;
-    const PixelWork work(in, PixelUnits(Area(d->Rect()), kFloodWeight));
-    bitmapops::FloodFill(*d, Whole(in, args[0]), Whole(in, args[1]), in.ToUint32(args[2]));
+    const PixelWork work(in, 1);
+    bitmapops::FloodFill(*d, Whole(in, args[0]), Whole(in, args[1]), in.ToUint32(args[2]),
+                         [&](int pixels) { in.Work(PixelUnits(kFloodRunPixels + pixels, kFloodWeight)); });
     return Value(1);
 }
 
@@ -261,11 +266,18 @@ Value HitTest(Interp& in, Value self, Args args) {
         const QRect both = d->Rect().translated(first).intersected(other->Rect().translated(at));
         const PixelWork work(in, PixelUnits(Area(both), kHitTestWeight));
         // Wide counters: a rectangle ending at the largest int must not wrap.
-        for (long long y = both.top(); y <= both.bottom(); ++y)
-            for (long long x = both.left(); x <= both.right(); ++x)
-                if (solid(*d, x - first.x(), y - first.y(), threshold) &&
-                    solid(*other, x - at.x(), y - at.y(), otherThreshold))
-                    return true;
+        for (long long y = both.top(); y <= both.bottom(); ++y) {
+            BetweenRows();
+            const long long ya = y - first.y(), yb = y - at.y();
+            const long long xa = both.left() - first.x(), xb = both.left() - at.x();
+            if (ya < 0 || ya >= d->Height() || yb < 0 || yb >= other->Height() || xa < 0 || xb < 0 ||
+                xa + both.width() > d->Width() || xb + both.width() > other->Width())
+                continue;
+            const std::uint32_t* a = std::as_const(*d).Line(int(ya)) + xa;
+            const std::uint32_t* b = std::as_const(*other).Line(int(yb)) + xb;
+            for (int x = 0; x < both.width(); ++x)
+                if ((a[x] >> 24) >= threshold && (b[x] >> 24) >= otherThreshold) return true;
+        }
         return false;
     }
     if (!second.IsObject()) return false;

@@ -164,6 +164,8 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 why = "not a movie or a JPEG, PNG or GIF picture";
                 break;
         }
+    } catch (const TooLargeError& e) {
+        why = std::string("too large: ") + e.what();
     } catch (const MovieError& e) {
         why = std::string("damaged: ") + e.what();
     }

@@ -3,7 +3,9 @@
 // flush writes it now and says whether it could; the objects a movie got are written again
 // when it goes. Past the 100 KB Flash allows a site without asking, flush refuses (this
 // player has no settings dialog to ask with): the allowance is the site's, for all the
-// objects of all its movies, so a movie of many objects stops where one of a large one does.
+// objects of all its movies (counted as the disk spends blocks on them, measured under the
+// site's lock at each write, whatever other players wrote), so a movie of many objects stops
+// where one of a large one does.
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -387,18 +389,16 @@ void ReadFile(Interp& in, SharedObjectData& so, avm1::Object* data) {
     if (!r.Ok()) in.Log("shared object damaged, read as far as it goes: " + so.file.string());
 }
 
-// The site's usage as this movie counts it: measured at its first write that needs it, then
-// kept up by its own writes and removals, so that a write looks at its own file and folders
-// only. Null when the site could not be measured (more entries than a site within its
-// bounds holds): then only files that do not grow are written.
+// The site's usage, measured at each write that needs it (under the site's lock): other
+// players may have written to the site since. Null when the site could not be measured
+// (more entries than a site within its bounds holds): then only files that do not grow are
+// written.
 load::SiteUsage* Usage(Interp& in, const SharedObjectData& so) {
     LoadState& state = LoadState::Of(in);
-    if (state.site != so.site) {
-        std::uint64_t entries = 0;
-        state.siteUsage = load::SharedObjectStore::Measure(so.site, entries);
-        state.site = so.site;
-        in.Work(entries * kWorkPerSiteEntry + 1);
-    }
+    std::uint64_t entries = 0;
+    state.siteUsage = load::SharedObjectStore::Measure(so.site, entries);
+    state.site = so.site;
+    in.Work(entries * kWorkPerSiteEntry + 1);
     return state.siteUsage ? &*state.siteUsage : nullptr;
 }
 
@@ -406,23 +406,11 @@ std::uint64_t Less(std::uint64_t a, std::uint64_t b) {
     return a - std::min(a, b);
 }
 
-// Removes the object's file (and the folders it leaves empty), counted out of the site's usage.
-void RemoveFile(Interp& in, SharedObjectData& so) {
+// Removes the object's file (and the folders it leaves empty).
+void RemoveFile(SharedObjectData& so) {
     if (!so.onDisk) return;
-    std::error_code ec;
-    const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
-    const std::uint64_t folders = load::SharedObjectStore::Remove(so.file, so.site);
+    load::SharedObjectStore::Remove(so.file, so.site);
     so.onDisk = false;
-    // A site not measured yet is measured without the file.
-    LoadState& state = LoadState::Of(in);
-    if (load::SiteUsage* usage = state.site == so.site && state.siteUsage ? &*state.siteUsage : nullptr) {
-        if (!ec) {
-            usage->bytes = Less(usage->bytes, old);
-            usage->files = Less(usage->files, 1);
-        }
-        usage->folders = Less(usage->folders, folders);
-        usage->bytes = Less(usage->bytes, folders * load::SharedObjectStore::kFolderBytes);
-    }
 }
 
 // Writes the object; false (a line in the log) when it may not or cannot.
@@ -435,7 +423,7 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
     const Written written = DataBytes(in, so, Store::kAllowance + 1);
     const Bytes& data = written.bytes;
     if (written.size == 0) {  // nothing to keep: no file
-        RemoveFile(in, so);
+        RemoveFile(so);
         return true;
     }
     const auto pastAllowance = [&] {
@@ -446,6 +434,12 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
     if (!written.complete || written.size > Store::kAllowance || minDiskSpace > Store::kAllowance)
         return pastAllowance();
     const Bytes file = FileBytes(so.name, data);
+    // Measured and written with no other player's write between.
+    const load::SiteLock lock(so.site);
+    if (!lock.Held()) {
+        in.Log("shared object not stored: another player keeps the movie's site busy: " + so.name);
+        return false;
+    }
     std::error_code ec;
     const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
     const bool existed = !ec;
@@ -459,7 +453,8 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
                    " objects at most: " + so.name);
             return false;
         }
-        if (Less(usage->bytes, existed ? old : 0) + file.size() + folders * Store::kFolderBytes >
+        if (Less(usage->bytes, existed ? Store::DiskBytes(old) : 0) + Store::DiskBytes(file.size()) +
+                folders * Store::kFolderBytes >
             Store::kAllowance)
             return pastAllowance();
     }
@@ -470,11 +465,6 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
         return false;
     }
     so.onDisk = true;
-    if (usage) {
-        usage->bytes = Less(usage->bytes, existed ? old : 0) + file.size() + folders * Store::kFolderBytes;
-        usage->files += existed ? 0 : 1;
-        usage->folders += folders;
-    }
     return true;
 }
 
@@ -529,7 +519,7 @@ Value Clear(Interp& in, Value self, Args) {
     if (!so) return Value();
     if (avm1::Object* data = DataOf(in, *so))
         for (avm1::String* name : in.EnumerableNames(data)) in.DeleteMember(data, name);
-    if (!so->file.empty()) RemoveFile(in, *so);
+    if (!so->file.empty()) RemoveFile(*so);
     return Value();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -383,6 +384,17 @@ Value LoadSound(Interp& in, Value self, Args args) {
     return {};
 }
 
+// Pictures, movies and other sound files, where MPEG decoding would find a few stray frames.
+bool OtherFormat(std::span<const std::uint8_t> bytes) {
+    static constexpr std::string_view kStarts[] = {"GIF8", "\x89PNG", "\xff\xd8", "RIFF", "FWS",
+                                                   "CWS",  "ZWS",     "FLV",      "OggS", "fLaC"};
+    return std::any_of(std::begin(kStarts), std::end(kStarts), [&](std::string_view start) {
+        return bytes.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), bytes.begin(),
+                          [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+    });
+}
+
 // Reads a loading sound's file; false (with a note) when it fails.
 bool Load(Interp& in, SoundObject& s) {
     RuntimeHost& host = HostOf(in);
@@ -417,7 +429,7 @@ bool Load(Interp& in, SoundObject& s) {
         }
         s.bytesLoaded = s.bytesTotal = double(size);
         bool damaged = false;
-        sound = Mixer::DecodeMp3(bytes, damaged);
+        if (!OtherFormat(bytes)) sound = Mixer::DecodeMp3(bytes, damaged);
         if (!sound) {
             host.Log("loadSound: " + path.string() + " is not MP3 sound");
             return false;

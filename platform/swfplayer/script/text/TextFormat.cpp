@@ -294,7 +294,14 @@ Value GetTextExtent(Interp& in, Value self, Args args) {
         field.wordWrap = wrap > 0;
         field.embedFonts = runtime->GetMovie().FontNamed(utf8::Encode(*f.font), f.bold.value_or(false),
                                                          f.italic.value_or(false)) != nullptr;
-        field.bounds = QRectF(0, 0, wrap > 0 ? wrap * 20 + 2 * kTextGutter : 1e7, 1e7);
+        // No height: measured, no glyph drawn.
+        field.bounds = QRectF(0, 0, wrap > 0 ? wrap * 20 + 2 * kTextGutter : 1e7, 0);
+        // The glyphs it makes are paid before they are made, so that a call the budget
+        // cannot pay is never begun.
+        if (!field.embedFonts) {
+            in.Work(NewDeviceGlyphs(f, text, false) * kGlyphUnits + 1);
+            NewDeviceGlyphs(f, text, true);
+        }
         field.SetText(text);
         const EditTextLayout& l = field.Layout();
         width = l.textWidth / 20;
