@@ -132,7 +132,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
             for (int tick = 0; tick < setup.ticks; ++tick) {
                 if (setup.input) setup.input(player, tick);
                 const int frame = player.FrameNumber();
+                const double tickStart = ProcessorSeconds();
                 player.Step();
+                if (tick >= setup.measuredFrom)
+                    run.longestTick = std::max(run.longestTick, ProcessorSeconds() - tickStart);
                 if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
             }
@@ -186,6 +189,12 @@ std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version) {
     return asc::OneFrameMovie({asc::CompileActions(source, options)}, version);
 }
 
+Run CalibrationLoop(const Setup& setup) {
+    Setup plain = setup;
+    plain.input = nullptr;
+    return Play(ScriptMovie("var n = 0; this.onEnterFrame = function () { for (;;) ++n; };"), plain);
+}
+
 void Check(const Row& row) {
     const Setup setup = row.setup();
     const Run run = Play(row.movie(), setup);
@@ -205,6 +214,15 @@ void Check(const Row& row) {
         << run.storedFiles << " files and " << run.storedFolders << " folders stored";
     EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);
+    if (row.tickRatio > 0) {
+        const Run calibration = CalibrationLoop(setup);
+        EXPECT_LE(run.longestTick, row.tickRatio * calibration.longestTick)
+            << "the longest tick took " << run.longestTick << " s, a plain loop's " << calibration.longestTick
+            << " s";
+        std::cout << "[ measures ] " << row.name << ": longest tick "
+                  << run.longestTick / calibration.longestTick << " times the plain loop's ("
+                  << calibration.longestTick << " s)\n";
+    }
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("
               << run.processorSeconds << " s of processor), " << run.droppedTicks << " of " << setup.ticks
