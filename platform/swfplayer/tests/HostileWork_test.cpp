@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Button.h"
@@ -288,6 +289,86 @@ Row LongStringLoop(const std::string& name, const std::string& before, const std
             kSeconds,
             [] { return NarrowWork(10); }};
 }
+
+// A movie whose every tick runs loop over and over after before, each tick under the narrowed
+// budget: its longest tick may cost at most twice a plain loop's that spends the same budget.
+Row ChargedRow(const std::string& name, const std::string& before, const std::string& loop) {
+    Row row{
+        name,
+        [=] {
+            return ScriptMovie(before + "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
+        },
+        kTooLong,
+        false,
+        kMargin + 64 * kMB,
+        kSeconds,
+        [] {
+            hostile::Setup setup = NarrowWork(10);
+            setup.limits.scripts.memory = 96 * kMB;  // room for the large trees
+            setup.measuredFrom = 1;                  // the first makes them
+            return setup;
+        }};
+    row.tickRatio = 2;
+    return row;
+}
+
+// XML nodes read from text: r of 65,536 children; top, the first of a line of 65,536 nodes
+// one inside the other, and n, the last.
+constexpr const char* kManyChildren =
+    "var s = '<a/>'; for (var i = 0; i < 16; ++i) s += s; var d = new XML('<r>' + s + '</r>');\n"
+    "var r = d.firstChild; s = null;";
+constexpr const char* kDeepLine =
+    "var o = '<n>'; var e = '</n>'; for (var i = 0; i < 16; ++i) { o += o; e += e; }\n"
+    "var d = new XML(o + e); var top = d.firstChild; var n = top; while (n.firstChild) n = n.firstChild;\n"
+    "o = e = null;";
+
+// A run of 1,000 GetVariable of a name computed once (p) in a loop of hand-assembled actions.
+Row GetVariableRow(const std::string& name, const std::string& computed) {
+    Row row = ChargedRow(name, "", "");
+    row.movie = [computed] {
+        testmovies::Asm body;
+        body.Label("top").Get("p");
+        for (int i = 0; i < 1000; ++i) body.Op(0x4C).Op(0x1C).Op(0x17);  // duplicate, get, pop
+        body.Op(0x17).Jump("top");
+        testmovies::Asm frame;
+        frame.Str("onEnterFrame").Function("", {}, body).Store();
+        asc::Options options;
+        return asc::OneFrameMovie({asc::CompileActions(computed, options), frame.Bytes()}, 8);
+    };
+    return row;
+}
+
+const Row kChargedRows[] = {
+    // The yardstick against itself.
+    ChargedRow("calibration_loop", "var n = 0;", "++n;"),
+    // Children walked by the node methods, and ancestors walked on the way to refusing a move.
+    ChargedRow("xml_first_of_many_children_removed_in_a_loop", kManyChildren,
+               "r.appendChild(d.createElement('a')); r.firstChild.removeNode();"),
+    ChargedRow("xml_inserted_before_the_first_of_many_in_a_loop", kManyChildren,
+               "r.insertBefore(d.createElement('a'), r.firstChild); r.lastChild.removeNode();"),
+    ChargedRow("xml_ancestor_appended_into_its_descendant_in_a_loop", kDeepLine, "n.appendChild(top);"),
+    ChargedRow("xml_siblings_of_many_read_in_a_loop", kManyChildren,
+               "var a = r.lastChild.previousSibling; a = r.firstChild.nextSibling;"),
+    // Accessors and watchers calling each other.
+    ChargedRow("setter_setting_itself_under_a_watch_setting_it",
+               "var o = {}; o.addProperty('x', function () { return 1; }, function (v) { this.x = v; });\n"
+               "o.watch('x', function (n, a, b) { this.x = b; return b; });",
+               "o.x = 1;"),
+    ChargedRow("getters_adding_themselves_again_read_in_a_loop",
+               "var o = {}; var s = 0;\n"
+               "function g() { this.addProperty('x', g, null); ASSetPropFlags(this, 'x', 1, 0); return 1; }\n"
+               "o.addProperty('x', g, null);",
+               "s += o.x;"),
+    // Names of many parts, and a long one, looked up by GetVariable.
+    GetVariableRow("get_variable_of_a_path_of_many_names_in_a_loop",
+                   "var o = {}; o.o = o; o.v = 1; var p = 'o'; for (var i = 0; i < 200; ++i) p += '.o';\n"
+                   "p += '.v';"),
+    GetVariableRow("get_variable_of_a_slash_path_of_many_names_in_a_loop",
+                   "var o = {}; o.o = o; o.v = 1; var p = '/o'; for (var i = 0; i < 200; ++i) p += '/o';\n"
+                   "p += ':v';"),
+    GetVariableRow("get_variable_of_a_long_name_in_a_loop",
+                   "var p = 'v'; for (var i = 0; i < 12; ++i) p += p; set(p, 1);"),
+};
 
 const Row kWorkRows[] = {
     // Noise by pixel, octave and channel: a loop of calls, and one call that could take a
@@ -738,5 +819,6 @@ TEST_P(HostileWork, StayWithinTheirBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Work, HostileWork, ::testing::ValuesIn(kWorkRows), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Charged, HostileWork, ::testing::ValuesIn(kChargedRows), hostile::RowName);
 
 }  // namespace
