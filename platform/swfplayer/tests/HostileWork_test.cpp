@@ -466,6 +466,24 @@ const Row kWorkRows[] = {
          // The bound the players keep from a signal to their end.
          EXPECT_LT(run.secondsStopping, 2);
      }},
+    // 5,000 copies of a clip a tick, each kept, under the player's own budget, the program told
+    // to end two seconds in: the tick under way ends soon, and none is played or drawn after.
+    {"stopped_during_a_duplicate_storm",
+     [] {
+         return ScriptMovie(
+             "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff); c.lineTo(2, 0); c.lineTo(2, 2);\n"
+             "c.endFill(); var n = 0; this.onEnterFrame = function () {\n"
+             "  for (var i = 0; i < 5000; ++i, ++n) { var d = c.duplicateMovieClip('copy' + n, 10 + n);\n"
+             "    d._x = n % 50; d._y = n % 47; } };");
+     },
+     "", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup = PlayersBudget();
+         setup.ticks = 60;
+         setup.stopAfter = 2;
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_LT(run.secondsStopping, 1); }},
     // An ordinary draw of a clip holding a blurred square, under the player's own budget: drawn
     // whole, its blur reaching past the square's edge.
     {"ordinary_draw_with_a_filter",
