@@ -47,7 +47,7 @@ constexpr std::uint32_t kMaxPathName = 127;
 // clip's children and members. A variable's name is read whole for its shape and compared
 // whole once found, at this many characters a unit.
 constexpr std::uint64_t kPathNameUnits = 6;
-constexpr std::uint32_t kNameCharsPerUnit = 16;
+constexpr std::uint32_t kNameCharsPerUnit = 8;
 
 }  // namespace
 

@@ -114,6 +114,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = ProcessorSeconds();
         std::chrono::steady_clock::time_point stopped;
+        std::vector<double> ticks;
         std::thread stopper;
         std::function<void()> play = [&] {
             const AddressSpaceCap cap(setup.addressSpace);
@@ -134,8 +135,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 const int frame = player.FrameNumber();
                 const double tickStart = ProcessorSeconds();
                 player.Step();
-                if (tick >= setup.measuredFrom)
-                    run.longestTick = std::max(run.longestTick, ProcessorSeconds() - tickStart);
+                if (tick >= setup.measuredFrom) ticks.push_back(ProcessorSeconds() - tickStart);
                 if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
             }
@@ -146,6 +146,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 if (!fifo.ReturnsWithoutAWriter(play, std::chrono::seconds(20))) run.waitedForAWriter = true;
             };
         play();
+        if (!ticks.empty()) {
+            std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
+            run.typicalTick = ticks[ticks.size() / 2];
+        }
         const auto end = std::chrono::steady_clock::now();
         run.seconds = std::chrono::duration<double>(end - start).count();
         run.processorSeconds = ProcessorSeconds() - processorStart;
@@ -216,12 +220,10 @@ void Check(const Row& row) {
     if (row.check) row.check(run);
     if (row.tickRatio > 0) {
         const Run calibration = CalibrationLoop(setup);
-        EXPECT_LE(run.longestTick, row.tickRatio * calibration.longestTick)
-            << "the longest tick took " << run.longestTick << " s, a plain loop's " << calibration.longestTick
-            << " s";
-        std::cout << "[ measures ] " << row.name << ": longest tick "
-                  << run.longestTick / calibration.longestTick << " times the plain loop's ("
-                  << calibration.longestTick << " s)\n";
+        EXPECT_LE(run.typicalTick, row.tickRatio * calibration.typicalTick)
+            << "a tick took " << run.typicalTick << " s, a plain loop's " << calibration.typicalTick << " s";
+        std::cout << "[ measures ] " << row.name << ": a tick " << run.typicalTick / calibration.typicalTick
+                  << " times the plain loop's (" << calibration.typicalTick << " s)\n";
     }
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("

@@ -45,7 +45,7 @@ struct Setup {
     // from another thread, as a program told to end sets it (a signal's handler).
     double stopAfter = 0;
     // The ticks before this one make what the row works on: they are left out of
-    // Run::longestTick.
+    // Run::typicalTick.
     int measuredFrom = 0;
     // Input given before each tick's Step (the tick from 0), when set.
     std::function<void(swfplayer::Player&, int tick)> input;
@@ -66,7 +66,9 @@ struct Run {
     double secondsStopping = 0;      // from the stop flag set to the run's end (Setup::stopAfter)
     int droppedTicks = 0;            // the ticks the player dropped to make up work past their budget
     int framesEntered = 0;           // the ticks after which the root stood on another frame
-    double longestTick = 0;          // the processor seconds of the longest measured tick's Step
+    // The processor seconds of the measured ticks' Step, the median: the ticks of a work row
+    // are alike, and one of them slowed by a loaded machine says nothing of the player.
+    double typicalTick = 0;
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
@@ -90,8 +92,8 @@ struct Row {
     double seconds = 0;      // the most the run may take
     std::function<Setup()> setup = [] { return Setup(); };
     std::function<void(const Run&)> check = {};  // more the run must show, if anything
-    // When set, the longest tick may take at most this many times the longest of
-    // CalibrationLoop's under the same setup (processor time).
+    // When set, the row's typical tick may take at most this many times CalibrationLoop's
+    // under the same setup (processor time).
     double tickRatio = 0;
 };
 

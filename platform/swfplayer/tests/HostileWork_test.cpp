@@ -291,7 +291,7 @@ Row LongStringLoop(const std::string& name, const std::string& before, const std
 }
 
 // A movie whose every tick runs loop over and over after before, each tick under the narrowed
-// budget: its longest tick may cost at most twice a plain loop's that spends the same budget.
+// budget: its ticks may cost at most twice a plain loop's that spends the same budget.
 Row ChargedRow(const std::string& name, const std::string& before, const std::string& loop) {
     Row row{
         name,
