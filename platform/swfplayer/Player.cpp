@@ -210,6 +210,9 @@ void Player::SetLoop(bool loop) {
 }
 
 void Player::Step() {
+    // A program ending waits for no more ticks: a storm of clips left by a stopped script
+    // would still take seconds a tick.
+    if (Stopping()) return;
     Guarded([this] {
         if (scripts_ && !scripts_->StartTick()) {
             // Dropped: the work of the ticks before took its budget. Sound plays on.
@@ -610,7 +613,7 @@ QTransform Player::StageTransform(QPoint offset) const {
 }
 
 void Player::Render(QImage& target, QPoint offset) {
-    if (target.isNull() || !movie_) return;
+    if (target.isNull() || !movie_ || Stopping()) return;
     const QRect view(offset, ViewSize());
     if (halted_) {
         QPainter(&target).fillRect(view, movie_->background.rgb());
@@ -622,6 +625,7 @@ void Player::Render(QImage& target, QPoint offset) {
         const QTransform stage = StageTransform(offset);
         if (scripts_) scripts_->RefreshFields();
         renderer_.SetMaxFrameWork(limits_.frameFilterWork);
+        renderer_.SetStopFlag(StopFlag());
         if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
             painter.fillRect(view, movie_->background.rgb());
         renderer_.Draw(painter, *runtime_, stage);

@@ -46,7 +46,8 @@ class Player {
     void SetLimits(const Limits& limits) { limits_ = limits; }
     // A flag the program sets when it ends (a signal handler may): while it is set, the
     // running script ends at its next action, and so does every script after it, so that a
-    // long tick does not hold the program up. Kept for the movies loaded after.
+    // long tick does not hold the program up, and no tick is played or drawn after it (Step
+    // and Render do nothing). Kept for the movies loaded after.
     void SetStopFlag(const std::atomic<bool>* flag);
 
     // A movie that makes more than its memory allows (its budget, or its scripts' heap still
@@ -189,6 +190,9 @@ class Player {
     int levelNumber_ = 0;     // the level this player plays in
     Limits limits_;
     const std::atomic<bool>* stopFlag_ = nullptr;
+    // The program's stop flag, a level's its host's.
+    const std::atomic<bool>* StopFlag() const { return host_ ? host_->stopFlag_ : stopFlag_; }
+    bool Stopping() const { return StopFlag() && StopFlag()->load(std::memory_order_relaxed); }
     Clock clock_;
     std::map<int, std::unique_ptr<Player>> levels_;
     std::vector<PendingLevel> pendingLevels_;

@@ -60,6 +60,23 @@ for (var i = 5; i < 9; ++i) {
 }
 """
 
+# A red movie whose every tick copies a clip 5,000 more times, up to the most objects a movie
+# may hold: ticks and frames of many clips outlast the scripts a signal stops.
+DUPLICATE_STORM_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
+face.lineTo(0, 100); face.endFill();
+var c = _root.createEmptyMovieClip("c", 2);
+c.beginFill(0x0000FF); c.moveTo(0, 0); c.lineTo(2, 0); c.lineTo(2, 2); c.endFill();
+var n = 0;
+this.onEnterFrame = function () {
+    for (var i = 0; i < 5000; ++i, ++n) {
+        var d = c.duplicateMovieClip("copy" + n, 10 + n);
+        d._x = 60 + n % 30; d._y = 60 + (n * 7) % 30;
+    }
+};
+"""
+
 display = None
 screen = None
 work = None
@@ -122,6 +139,16 @@ def level_storm_movie(name):
         os.makedirs(folder, exist_ok=True)
         with open(source, "w") as f:
             f.write(LEVEL_STORM_MOVIE.replace("NAME", name))
+        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
+    return movie
+
+
+def duplicate_storm_movie():
+    """DUPLICATE_STORM_MOVIE compiled to work/storm.swf; its path."""
+    source, movie = f"{work.name}/storm.as", f"{work.name}/storm.swf"
+    if not os.path.exists(movie):
+        with open(source, "w") as f:
+            f.write(DUPLICATE_STORM_MOVIE)
         subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
     return movie
 
@@ -305,6 +332,15 @@ class Halvex(unittest.TestCase):
         x, y, w, h = screen.shown_geometry(window)
         self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
         time.sleep(2)  # the storm's ticks go on
+        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+
+    def test_a_signal_ends_it_in_the_midst_of_a_duplicate_storm(self):
+        run = Run([HALVEX, duplicate_storm_movie()])
+        window = run.window("^storm$")
+        self.assertIsNotNone(window, run.output())
+        x, y, w, h = screen.shown_geometry(window)
+        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
+        time.sleep(3)  # the copies grow to their most
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
 
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):

@@ -18,6 +18,9 @@ constexpr int kMaxAccessorDepth = 65;
 thread_local int accessorDepth = 0;
 // Watcher calls inside one another for the same watch (SWF 7 and later; SWF 6 allows one).
 constexpr int kMaxWatchDepth = 65;
+// A getter, setter or watcher called costs a call's frame, its arguments and its way back,
+// which no action of the script pays for.
+constexpr std::uint64_t kAccessorCallUnits = 16;
 
 struct AccessorCall {
     AccessorCall() { ++accessorDepth; }
@@ -47,6 +50,7 @@ void Interp::DefineOwn(Object* object, String* name, const Slot& slot, std::uint
 
 Value Interp::CallGetter(const Accessor* pair, const Value& self) {
     if (!pair->getter || !AccessorCall::Allowed()) return Value();
+    Work(kAccessorCallUnits);
     Object* getter = pair->getter;
     NativeScope scope(*this);
     AccessorCall call;
@@ -55,6 +59,7 @@ Value Interp::CallGetter(const Accessor* pair, const Value& self) {
 
 void Interp::CallSetter(const Accessor* pair, const Value& self, const Value& value) {
     if (!pair->setter || !AccessorCall::Allowed()) return;
+    Work(kAccessorCallUnits);
     Object* setter = pair->setter;
     NativeScope scope(*this);
     AccessorCall call;
@@ -216,6 +221,7 @@ bool Interp::SetThroughAccessor(Object* object, String* name, const Value& self,
 
 Value Interp::CallWatcher(Object* object, Object::Watch& watch, const Value& old, const Value& value) {
     // Bounded by each watch's own depth, not by the getters' and setters'.
+    Work(kAccessorCallUnits);
     NativeScope scope(*this);
     const Value args[] = {Value(watch.name), old, value, watch.data};
     return Call(Value(watch.callback), Value(object), args);

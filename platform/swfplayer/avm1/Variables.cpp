@@ -43,6 +43,12 @@ PathShape ShapeOf(const String* name, bool dots) {
 // The longest name Flash reads from a target path; a longer one goes on as the next name.
 constexpr std::uint32_t kMaxPathName = 127;
 
+// A name of a path costs as much as a few actions: cut out, interned, and looked up among a
+// clip's children and members. A variable's name is read whole for its shape and compared
+// whole once found, at this many characters a unit.
+constexpr std::uint64_t kPathNameUnits = 6;
+constexpr std::uint32_t kNameCharsPerUnit = 8;
+
 }  // namespace
 
 // Timeline actions go nowhere under a target that is not there; variables stay on the
@@ -170,7 +176,7 @@ Object* Interp::ResolvePath(Frame& f, String* path, std::uint32_t end) {
         i = 1;
     }
     while (i < end && at) {
-        Work(1);
+        Work(kPathNameUnits);
         std::uint32_t from = i;
         while (i < end && path->At(i) == u':') ++i;
         const bool colons = i > from && (i == end || path->At(i) == u'/');
@@ -236,6 +242,7 @@ Value Interp::LookUp(Frame& f, String* name, Object** holder) {
 
 Value Interp::GetVar(Frame& f, String* name) {
     const std::uint32_t n = name->Length();
+    Work(n / kNameCharsPerUnit);
     const PathShape shape = ShapeOf(name, version_ >= 5);
     if (shape.split != n) {
         // "target:name" or "target.name": nothing without a target or a name.
@@ -263,6 +270,7 @@ Value Interp::GetCallee(Frame& f, String* name, Object*& holder) {
 
 void Interp::SetVar(Frame& f, String* name, const Value& value) {
     const std::uint32_t n = name->Length();
+    Work(n / kNameCharsPerUnit);
     const PathShape shape = ShapeOf(name, version_ >= 5);
     if (shape.split != n) {
         if (shape.split == 0 || shape.split + 1 == n) return;

@@ -229,6 +229,12 @@ void Renderer::DrawList(QPainter& p, const DisplayList& list, const QTransform& 
 }
 
 bool Renderer::Afford(double objects) {
+    // A frame of many objects takes seconds on a loaded machine: an ending program waits
+    // for none of it.
+    if (stop_ && stop_->load(std::memory_order_relaxed)) {
+        objectWork_ = 0;
+        return false;
+    }
     if (objectWork_ >= objects) {
         objectWork_ -= objects;
         return true;

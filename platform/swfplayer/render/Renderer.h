@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <atomic>
 #include <unordered_map>
 
 #include "platform/swfplayer/display/Runtime.h"
@@ -42,6 +43,9 @@ class Renderer {
     // of the frame is left out, with a line in the log.
     static constexpr double kMaxFrameObjects = 250000;
     static constexpr double kClipObjects = 64;
+
+    // A flag the program sets when it ends: while it is set, what is left of a frame is left out.
+    void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag; }
 
     // Draws the display list with stage twips mapped to device pixels by stage.
     void Draw(QPainter& painter, const Runtime& runtime, const QTransform& stage);
@@ -119,7 +123,7 @@ class Renderer {
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
     int nesting_ = 0;
     double maxFrameWork_ = kMaxFrameWork;
-    double frameWork_ = 0;          // pixel passes the frame's layers and filters may still make
+    double frameWork_ = 0;  // pixel passes the frame's layers and filters may still make
     double drawnWork_ = 0;  // pixels of edges the frame's drawings may still take
     // A script's draw (DrawSource): what it may spend, what it spent, whether it left some
     // out, and the part of its target it draws in.
@@ -129,6 +133,7 @@ class Renderer {
     const QPaintDevice* sourceTarget_ = nullptr;
     QRect sourceClip_;
     double objectWork_ = 0;  // objects the frame may still draw
+    const std::atomic<bool>* stop_ = nullptr;
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
     bool notedBudget_ = false, notedSize_ = false, notedObjects_ = false;

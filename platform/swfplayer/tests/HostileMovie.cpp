@@ -116,6 +116,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = ProcessorSeconds();
         std::chrono::steady_clock::time_point stopped;
+        std::vector<double> ticks;
         std::thread stopper;
         std::function<void()> play = [&] {
             const AddressSpaceCap cap(setup.addressSpace);
@@ -134,7 +135,9 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
             for (tick = 0; tick < setup.ticks; ++tick) {
                 if (setup.input) setup.input(player, tick);
                 const int frame = player.FrameNumber();
+                const double tickStart = ProcessorSeconds();
                 player.Step();
+                if (tick >= setup.measuredFrom) ticks.push_back(ProcessorSeconds() - tickStart);
                 if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
             }
@@ -145,6 +148,10 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 if (!fifo.ReturnsWithoutAWriter(play, std::chrono::seconds(20))) run.waitedForAWriter = true;
             };
         play();
+        if (!ticks.empty()) {
+            std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
+            run.typicalTick = ticks[ticks.size() / 2];
+        }
         const auto end = std::chrono::steady_clock::now();
         run.seconds = std::chrono::duration<double>(end - start).count();
         run.processorSeconds = ProcessorSeconds() - processorStart;
@@ -192,6 +199,12 @@ std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version) {
     return asc::OneFrameMovie({asc::CompileActions(source, options)}, version);
 }
 
+Run CalibrationLoop(const Setup& setup) {
+    Setup plain = setup;
+    plain.input = nullptr;
+    return Play(ScriptMovie("var n = 0; this.onEnterFrame = function () { for (;;) ++n; };"), plain);
+}
+
 void Check(const Row& row) {
     const Setup setup = row.setup();
     const Run run = Play(row.movie(), setup);
@@ -211,6 +224,13 @@ void Check(const Row& row) {
         << run.storedFiles << " files and " << run.storedFolders << " folders stored";
     EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);
+    if (row.tickRatio > 0) {
+        const Run calibration = CalibrationLoop(setup);
+        EXPECT_LE(run.typicalTick, row.tickRatio * calibration.typicalTick)
+            << "a tick took " << run.typicalTick << " s, a plain loop's " << calibration.typicalTick << " s";
+        std::cout << "[ measures ] " << row.name << ": a tick " << run.typicalTick / calibration.typicalTick
+                  << " times the plain loop's (" << calibration.typicalTick << " s)\n";
+    }
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("
               << run.processorSeconds << " s of processor), " << run.droppedTicks << " of " << setup.ticks

@@ -44,6 +44,9 @@ struct Setup {
     // When set, the player's stop flag is set this many seconds after the movie is loaded,
     // from another thread, as a program told to end sets it (a signal's handler).
     double stopAfter = 0;
+    // The ticks before this one make what the row works on: they are left out of
+    // Run::typicalTick.
+    int measuredFrom = 0;
     // Input given before each tick's Step (the tick from 0), when set.
     std::function<void(swfplayer::Player&, int tick)> input;
 };
@@ -68,12 +71,20 @@ struct Run {
     // first kMaxTraced lines.
     std::vector<std::string> traced;
     static constexpr std::size_t kMaxTraced = 100000;
+    // The processor seconds of the measured ticks' Step, the median: the ticks of a work row
+    // are alike, and one of them slowed by a loaded machine says nothing of the player.
+    double typicalTick = 0;
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
 
 // A movie of one frame whose frame holds the script (compiled by asc for version).
 std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version = 8);
+
+// A plain action loop stopped at the scripts' budget every tick, played under the setup: what
+// a tick spending the budget costs on this machine in this run, the yardstick of work rows
+// bounded by a ratio (Row::tickRatio) rather than a time.
+Run CalibrationLoop(const Setup& setup);
 
 struct Row {
     std::string name;  // letters, digits and '_' (a test's name)
@@ -85,7 +96,10 @@ struct Row {
     std::size_t memory = 0;  // the most the resident memory may grow, bytes
     double seconds = 0;      // the most the run may take
     std::function<Setup()> setup = [] { return Setup(); };
-    std::function<void(const Run&)> check;  // more the run must show, if anything
+    std::function<void(const Run&)> check = {};  // more the run must show, if anything
+    // When set, the row's typical tick may take at most this many times CalibrationLoop's
+    // under the same setup (processor time).
+    double tickRatio = 0;
 };
 
 // Plays the row's movie and checks the run against it.

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 #include "swf/Button.h"
@@ -290,48 +291,53 @@ Row LongStringLoop(const std::string& name, const std::string& before, const std
             [] { return NarrowWork(10); }};
 }
 
-// Work charged by what it does, against a plain action loop spending the same budget: each
-// tick a loop of calls until the budget stops it, after a set-up (the same for both). The
-// loop's ticks may take at most twice the processor time of the plain loop's, measured in the
-// same run (a ratio: a loaded machine slows both alike). A tenth of the player's own budget
-// a tick, so that a row takes a second or two.
-hostile::Setup ChargedBudget() {
-    hostile::Setup setup;
-    setup.ticks = 4;
-    setup.limits = swfplayer::Player::Limits();
-    setup.limits.scripts.actions /= 10;
-    setup.render = false;  // the ticks' scripts alone
-    return setup;
-}
-
-// The processor seconds of a plain action loop spending the budget of setup after setUp.
-double CalibrationLoop(const std::string& setUp, const hostile::Setup& setup) {
-    return hostile::Play(
-               ScriptMovie(setUp + "\nvar n = 0; this.onEnterFrame = function () { for (;;) n = n + 1; };"),
-               setup)
-        .processorSeconds;
-}
-
-constexpr double kMostAgainstPlainActions = 2;
-
-Row ChargedRow(const std::string& name, const std::string& setUp, const std::string& loop) {
-    return {
+// A movie whose every tick runs loop over and over after before, each tick under the narrowed
+// budget: its ticks may cost at most twice a plain loop's that spends the same budget.
+Row ChargedRow(const std::string& name, const std::string& before, const std::string& loop,
+               std::size_t memory = kMargin + 64 * kMB) {
+    Row row{
         name,
         [=] {
-            return ScriptMovie(setUp + "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
+            return ScriptMovie(before + "\nthis.onEnterFrame = function () { for (;;) { " + loop + " } };");
         },
         kTooLong,
         false,
-        kLargestMemory,
+        memory,
         kSeconds,
-        ChargedBudget,
-        [=](const hostile::Run& run) {
-            const double plain = CalibrationLoop(setUp, ChargedBudget());
-            EXPECT_LE(run.processorSeconds, kMostAgainstPlainActions * plain)
-                << "plain actions spending the same budget took " << plain << " s";
-            std::cout << "[ measures ] " << name << ": " << run.processorSeconds / plain
-                      << " times the plain loop's processor time\n";
+        [] {
+            hostile::Setup setup = NarrowWork(10);
+            setup.limits.scripts.memory = 96 * kMB;  // room for the large trees
+            setup.measuredFrom = 1;                  // the first makes them
+            return setup;
         }};
+    row.tickRatio = 2;
+    return row;
+}
+
+// XML nodes read from text: r of 65,536 children; top, the first of a line of 65,536 nodes
+// one inside the other, and n, the last.
+constexpr const char* kManyChildren =
+    "var s = '<a/>'; for (var i = 0; i < 16; ++i) s += s; var d = new XML('<r>' + s + '</r>');\n"
+    "var r = d.firstChild; s = null;";
+constexpr const char* kDeepLine =
+    "var o = '<n>'; var e = '</n>'; for (var i = 0; i < 16; ++i) { o += o; e += e; }\n"
+    "var d = new XML(o + e); var top = d.firstChild; var n = top; while (n.firstChild) n = n.firstChild;\n"
+    "o = e = null;";
+
+// A run of 1,000 GetVariable of a name computed once (p) in a loop of hand-assembled actions.
+Row GetVariableRow(const std::string& name, const std::string& computed) {
+    Row row = ChargedRow(name, "", "");
+    row.movie = [computed] {
+        testmovies::Asm body;
+        body.Label("top").Get("p");
+        for (int i = 0; i < 1000; ++i) body.Op(0x4C).Op(0x1C).Op(0x17);  // duplicate, get, pop
+        body.Op(0x17).Jump("top");
+        testmovies::Asm frame;
+        frame.Str("onEnterFrame").Function("", {}, body).Store();
+        asc::Options options;
+        return asc::OneFrameMovie({asc::CompileActions(computed, options), frame.Bytes()}, 8);
+    };
+    return row;
 }
 
 // Two 2,880 x 2,880 bitmaps, a of half-transparent red, b of quarter-transparent green, p
@@ -343,18 +349,48 @@ constexpr const char* kLargestPair =
     "var p = new Point(0, 0); var c = 0;\n";
 
 const Row kChargedRows[] = {
+    // The yardstick against itself.
+    ChargedRow("calibration_loop", "var n = 0;", "++n;"),
+    // Children walked by the node methods, and ancestors walked on the way to refusing a move.
+    ChargedRow("xml_first_of_many_children_removed_in_a_loop", kManyChildren,
+               "r.appendChild(d.createElement('a')); r.firstChild.removeNode();"),
+    ChargedRow("xml_inserted_before_the_first_of_many_in_a_loop", kManyChildren,
+               "r.insertBefore(d.createElement('a'), r.firstChild); r.lastChild.removeNode();"),
+    ChargedRow("xml_ancestor_appended_into_its_descendant_in_a_loop", kDeepLine, "n.appendChild(top);"),
+    ChargedRow("xml_siblings_of_many_read_in_a_loop", kManyChildren,
+               "var a = r.lastChild.previousSibling; a = r.firstChild.nextSibling;"),
+    // Accessors and watchers calling each other.
+    ChargedRow("setter_setting_itself_under_a_watch_setting_it",
+               "var o = {}; o.addProperty('x', function () { return 1; }, function (v) { this.x = v; });\n"
+               "o.watch('x', function (n, a, b) { this.x = b; return b; });",
+               "o.x = 1;"),
+    ChargedRow("getters_adding_themselves_again_read_in_a_loop",
+               "var o = {}; var s = 0;\n"
+               "function g() { this.addProperty('x', g, null); ASSetPropFlags(this, 'x', 1, 0); return 1; }\n"
+               "o.addProperty('x', g, null);",
+               "s += o.x;"),
+    // Names of many parts, and a long one, looked up by GetVariable.
+    GetVariableRow("get_variable_of_a_path_of_many_names_in_a_loop",
+                   "var o = {}; o.o = o; o.v = 1; var p = 'o'; for (var i = 0; i < 200; ++i) p += '.o';\n"
+                   "p += '.v';"),
+    GetVariableRow("get_variable_of_a_slash_path_of_many_names_in_a_loop",
+                   "var o = {}; o.o = o; o.v = 1; var p = '/o'; for (var i = 0; i < 200; ++i) p += '/o';\n"
+                   "p += ':v';"),
+    GetVariableRow("get_variable_of_a_long_name_in_a_loop",
+                   "var p = 'v'; for (var i = 0; i < 12; ++i) p += p; set(p, 1);"),
     // Hit tests, colour bounds and scrolls of the largest bitmaps, each over every pixel.
     ChargedRow(
         "charged_hit_tests_bounds_and_scrolls", kLargestPair,
         "a.hitTest(p, 255, b, p, 255); a.getColorBoundsRect(0xffffffff, 0x12345678, true); a.scroll(1, "
-        "1);"),
+        "1);",
+        kLargestMemory),
     // A maze of one-pixel columns joined at alternate ends, filled whole at each call: every
     // run of the fill is one pixel.
     ChargedRow("charged_flood_fill_of_a_maze",
                std::string(kLargestPair) +
                    "for (var x = 1; x < 2880; x += 2) a.fillRect(new Rectangle(x, (x & 2) ? 0 : 1, 1, 2879), "
                    "0xff000000);\n",
-               "a.floodFill(0, 0, (c++ & 1) ? 0xffff0000 : 0xff00ff00);"),
+               "a.floodFill(0, 0, (c++ & 1) ? 0xffff0000 : 0xff00ff00);", kLargestMemory),
     // Local times read and set: the zone is not looked up again at each.
     ChargedRow("charged_local_dates", "var d = new Date(); var m = 0;",
                "d.setHours(m % 24); m += d.getHours(); d.setMinutes(m % 60);"),
@@ -466,6 +502,24 @@ const Row kWorkRows[] = {
          // The bound the players keep from a signal to their end.
          EXPECT_LT(run.secondsStopping, 2);
      }},
+    // 5,000 copies of a clip a tick, each kept, under the player's own budget, the program told
+    // to end two seconds in: the tick under way ends soon, and none is played or drawn after.
+    {"stopped_during_a_duplicate_storm",
+     [] {
+         return ScriptMovie(
+             "var c = this.createEmptyMovieClip('c', 1); c.beginFill(0xff); c.lineTo(2, 0); c.lineTo(2, 2);\n"
+             "c.endFill(); var n = 0; this.onEnterFrame = function () {\n"
+             "  for (var i = 0; i < 5000; ++i, ++n) { var d = c.duplicateMovieClip('copy' + n, 10 + n);\n"
+             "    d._x = n % 50; d._y = n % 47; } };");
+     },
+     "", false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup = PlayersBudget();
+         setup.ticks = 60;
+         setup.stopAfter = 2;
+         return setup;
+     },
+     [](const hostile::Run& run) { EXPECT_LT(run.secondsStopping, 1); }},
     // An ordinary draw of a clip holding a blurred square, under the player's own budget: drawn
     // whole, its blur reaching past the square's edge.
     {"ordinary_draw_with_a_filter",

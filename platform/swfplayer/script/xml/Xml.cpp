@@ -88,23 +88,44 @@ void ChildrenChanged(Interp& in, XmlNode& node) {
     array->SetLength(in, static_cast<double>(node.children.size()));
 }
 
+// Sibling lists are found in and moved within at this many nodes a unit of work, a tree's
+// depth walked at this many (each a pointer followed).
+constexpr std::size_t kSiblingsPerUnit = 64;
+constexpr std::uint64_t kAncestorsPerUnit = 4;
+
+std::uint64_t SiblingsWork(const XmlNode* parent) {
+    return parent ? parent->children.size() / kSiblingsPerUnit : 0;
+}
+
+// Charged before anything changes: a script stopped for it leaves the tree as it was.
 void Detach(Interp& in, XmlNode& child) {
     XmlNode* parent = child.parent;
     if (!parent) return;
-    std::erase(parent->children, &child);
+    in.Work(SiblingsWork(parent));
+    auto& siblings = parent->children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &child));
     child.parent = nullptr;
     ChildrenChanged(in, *parent);
 }
 
-bool IsAncestorOrSelf(const XmlNode* maybe, const XmlNode* node) {
-    for (const XmlNode* p = node; p; p = p->parent)
-        if (p == maybe) return true;
-    return false;
+// The nodes walked up from node to the top, or to maybe when it is one of them.
+std::uint64_t AncestorsWalked(const XmlNode* maybe, const XmlNode* node, bool& found) {
+    std::uint64_t walked = 0;
+    found = false;
+    for (const XmlNode* p = node; p; p = p->parent, ++walked)
+        if (p == maybe) {
+            found = true;
+            break;
+        }
+    return walked;
 }
 
 // Puts child under parent before `before` (at the end when null).
 void Insert(Interp& in, XmlNode& parent, XmlNode& child, XmlNode* before) {
-    if (IsAncestorOrSelf(&child, &parent)) return;  // a node inside itself
+    bool inside = false;
+    const std::uint64_t walked = AncestorsWalked(&child, &parent, inside);
+    in.Work(walked / kAncestorsPerUnit + (before ? SiblingsWork(&parent) : 0));
+    if (inside) return;  // a node inside itself
     Detach(in, child);
     auto at =
         before ? std::find(parent.children.begin(), parent.children.end(), before) : parent.children.end();
@@ -351,22 +372,23 @@ Value LastChild(Interp&, Value self, Args) {
     return OrNull(node->children.empty() ? nullptr : node->children.back());
 }
 
-XmlNode* Sibling(XmlNode* node, int step) {
+XmlNode* Sibling(Interp& in, XmlNode* node, int step) {
     if (!node->parent) return nullptr;
     const auto& list = node->parent->children;
     const auto it = std::find(list.begin(), list.end(), node);
+    in.Work(static_cast<std::size_t>(it - list.begin()) / kSiblingsPerUnit);
     const long at = static_cast<long>(it - list.begin()) + step;
     return at >= 0 && at < static_cast<long>(list.size()) ? list[static_cast<std::size_t>(at)] : nullptr;
 }
 
-Value NextSibling(Interp&, Value self, Args) {
+Value NextSibling(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
-    return OrNull(Sibling(node, 1));
+    return OrNull(Sibling(in, node, 1));
 }
 
-Value PreviousSibling(Interp&, Value self, Args) {
+Value PreviousSibling(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
-    return OrNull(Sibling(node, -1));
+    return OrNull(Sibling(in, node, -1));
 }
 
 Value ParentNode(Interp&, Value self, Args) {
