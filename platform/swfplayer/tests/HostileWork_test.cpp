@@ -504,6 +504,8 @@ const Row kWorkRows[] = {
      }},
     // 5,000 copies of a clip a tick, each kept, under the player's own budget, the program told
     // to end two seconds in: the tick under way ends soon, and none is played or drawn after.
+    // A fast machine reaches the most objects a movie may hold before then: their memory is
+    // within the player's own budget, not the narrowed rows' margin.
     {"stopped_during_a_duplicate_storm",
      [] {
          return ScriptMovie(
@@ -512,7 +514,7 @@ const Row kWorkRows[] = {
              "  for (var i = 0; i < 5000; ++i, ++n) { var d = c.duplicateMovieClip('copy' + n, 10 + n);\n"
              "    d._x = n % 50; d._y = n % 47; } };");
      },
-     "", false, kMargin, kSeconds,
+     "", false, kMargin + 256 * kMB, kSeconds,
      [] {
          hostile::Setup setup = PlayersBudget();
          setup.ticks = 60;
