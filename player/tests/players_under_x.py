@@ -121,36 +121,29 @@ def movie_bytes(name="show"):
     return read_bytes(f"{work.name}/{name}.swf")
 
 
+def compiled_movie(source, movie):
+    """The ActionScript source compiled to the movie path, once; its path."""
+    if not os.path.exists(movie):
+        os.makedirs(os.path.dirname(movie), exist_ok=True)
+        with open(f"{movie}.as", "w") as f:
+            f.write(source)
+        subprocess.run([ASC, "--swf-version", "8", "-o", movie, f"{movie}.as"], check=True)
+    return movie
+
+
 def pixel_work_movie():
     """PIXEL_WORK_MOVIE compiled to work/pixels.swf; its path."""
-    source, movie = f"{work.name}/pixels.as", f"{work.name}/pixels.swf"
-    if not os.path.exists(movie):
-        with open(source, "w") as f:
-            f.write(PIXEL_WORK_MOVIE)
-        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
-    return movie
+    return compiled_movie(PIXEL_WORK_MOVIE, f"{work.name}/pixels.swf")
 
 
 def level_storm_movie(name):
     """LEVEL_STORM_MOVIE for a movie file called name, compiled to work/storm/name; its path."""
-    folder = f"{work.name}/storm"
-    source, movie = f"{folder}/{name}.as", f"{folder}/{name}"
-    if not os.path.exists(movie):
-        os.makedirs(folder, exist_ok=True)
-        with open(source, "w") as f:
-            f.write(LEVEL_STORM_MOVIE.replace("NAME", name))
-        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
-    return movie
+    return compiled_movie(LEVEL_STORM_MOVIE.replace("NAME", name), f"{work.name}/storm/{name}")
 
 
 def duplicate_storm_movie():
     """DUPLICATE_STORM_MOVIE compiled to work/storm.swf; its path."""
-    source, movie = f"{work.name}/storm.as", f"{work.name}/storm.swf"
-    if not os.path.exists(movie):
-        with open(source, "w") as f:
-            f.write(DUPLICATE_STORM_MOVIE)
-        subprocess.run([ASC, "--swf-version", "8", "-o", movie, source], check=True)
-    return movie
+    return compiled_movie(DUPLICATE_STORM_MOVIE, f"{work.name}/storm.swf")
 
 
 def seconds_to_end_on_a_signal(test, run):
