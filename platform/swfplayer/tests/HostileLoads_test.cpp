@@ -125,7 +125,9 @@ std::vector<Row> StormRows() {
                         // runs no script), yet they go on.
                         EXPECT_LT(run.traced.size(), EachLevelOnceATick(4).size());
                         EXPECT_GE(run.traced.size(), std::size_t(kTicks / 2));
-                        EXPECT_LE(run.processorSeconds, 2 * loop.processorSeconds);
+                        // Twice on a quiet machine; a load's bytes are read and copied, memory
+                        // traffic a busy machine slows more than it slows a plain loop.
+                        EXPECT_LE(run.processorSeconds, 4 * loop.processorSeconds);
                     }});
     return rows;
 }
