@@ -210,9 +210,10 @@ void Check(const Row& row) {
     const Run run = Play(row.movie(), setup);
     std::string log;
     for (const std::string& line : run.log) log += line.substr(0, 200) + "\n";
-    if (!row.line.empty())
+    if (!row.line.empty()) {
         EXPECT_NE(log.find(row.line), std::string::npos) << "no line with \"" << row.line << "\" in:\n"
                                                          << log;
+    }
     EXPECT_EQ(run.halted, row.halted) << log;
     EXPECT_FALSE(run.waitedForAWriter) << "the player waited on a FIFO";
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
