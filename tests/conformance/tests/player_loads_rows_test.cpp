@@ -274,4 +274,27 @@ TEST(PlayerLoadsRows, SoundMembersByVersion) {
     scripttable::RunTable(rows);
 }
 
+// A level asked for twice before the frame ends is loaded once, from the last request,
+// whichever way each asked for it; each version alike.
+TEST(PlayerLoadsRows, LevelAskedForTwice) {
+    const char* const arrived =
+        "function arrived(s) { trace(s); if (s == 'b') { trace(_level5.name); done(); } }\n";
+    std::vector<scripttable::Row> rows;
+    for (int version = 5; version <= 8; ++version) {
+        const std::vector<File> children = {
+            {"levels-a.swf", clipmovies::ChildMovie("var name = 'a'; _level0.arrived(name);", version)},
+            {"levels-b.swf", clipmovies::ChildMovie("var name = 'b'; _level0.arrived(name);", version)}};
+        const std::string v = " in SWF " + std::to_string(version);
+        rows.push_back(LoadRow(
+            "loadMovieNum twice" + v, version,
+            arrived + std::string("loadMovieNum('levels-a.swf', 5); loadMovieNum('levels-b.swf', 5);"),
+            {"b", "b"}, children));
+        rows.push_back(LoadRow(
+            "loadMovie into _level5, then loadMovieNum" + v, version,
+            arrived + std::string("loadMovie('levels-a.swf', '_level5'); loadMovieNum('levels-b.swf', 5);"),
+            {"b", "b"}, children));
+    }
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace
