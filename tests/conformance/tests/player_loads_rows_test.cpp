@@ -279,6 +279,10 @@ TEST(PlayerLoadsRows, SoundMembersByVersion) {
 TEST(PlayerLoadsRows, LevelAskedForTwice) {
     const char* const arrived =
         "function arrived(s) { trace(s); if (s == 'b') { trace(_level5.name); done(); } }\n";
+    // Flash loads a level once a frame, from the last request.
+    const char* const ruffle =
+        "Ruffle differs: its two fetches race, so the first movie sometimes arrives and runs before the "
+        "second replaces it";
     std::vector<scripttable::Row> rows;
     for (int version = 5; version <= 8; ++version) {
         const std::vector<File> children = {
@@ -288,11 +292,11 @@ TEST(PlayerLoadsRows, LevelAskedForTwice) {
         rows.push_back(LoadRow(
             "loadMovieNum twice" + v, version,
             arrived + std::string("loadMovieNum('levels-a.swf', 5); loadMovieNum('levels-b.swf', 5);"),
-            {"b", "b"}, children));
+            {"b", "b"}, children, ruffle));
         rows.push_back(LoadRow(
             "loadMovie into _level5, then loadMovieNum" + v, version,
             arrived + std::string("loadMovie('levels-a.swf', '_level5'); loadMovieNum('levels-b.swf', 5);"),
-            {"b", "b"}, children));
+            {"b", "b"}, children, ruffle));
     }
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
