@@ -458,7 +458,7 @@ void Player::LoadLevels() {
             if (!url.empty()) player->runtime_->url = url;
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
-            engine.Spend(arrived.movie_->LoadUnits() + pixels / 4);
+            engine.Spend(pixels ? Movie::PictureLoadUnits(pixels) : arrived.movie_->LoadUnits());
             arrived.runtime_->Tick();  // its first frame shows at once
             if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {

@@ -48,7 +48,10 @@ class Movie {
     std::size_t byteLength = 0;  // the file's uncompressed length
     // The work of reading and placing the movie, in script action units: a tick that loads
     // it pays them from its budget.
-    std::uint64_t LoadUnits() const { return 2048 + byteLength / 4; }
+    std::uint64_t LoadUnits() const { return kLoadUnits + byteLength / 4; }
+    // A picture's, loaded where a movie could be: by its decoded pixels.
+    static std::uint64_t PictureLoadUnits(std::uint64_t pixels) { return kLoadUnits + pixels / 4; }
+    static constexpr std::uint64_t kLoadUnits = 2048;
     QColor background = QColor(255, 255, 255);
     bool actionScript3 = false;  // DoABC: frames play without scripts
     bool useNetwork = false;     // FileAttributes: the movie asks for the network, not local files
@@ -72,7 +75,7 @@ class Movie {
     struct Import {
         std::string url;
         std::vector<std::pair<std::uint16_t, std::string>> symbols;  // our id, its export name
-        int frame = 0;                                                // the root frame of the tag
+        int frame = 0;                                               // the root frame of the tag
     };
     std::vector<Import> imports;
     // Takes the symbols of one import from the lending movie, with every character they use

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "platform/AsciiCase.h"

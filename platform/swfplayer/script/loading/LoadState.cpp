@@ -87,8 +87,6 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
     state.waiting.clear();
     state.clipLoads.clear();
     state.clipInits.clear();
-    state.site.clear();
-    state.siteUsage.reset();
 }
 
 namespace {

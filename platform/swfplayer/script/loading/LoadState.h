@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/load/Loader.h"
-#include "platform/swfplayer/load/SharedObjectStore.h"
 
 namespace swfplayer::script {
 
@@ -77,10 +75,6 @@ class LoadState final : public avm1::Object {
     std::vector<std::size_t> loadedContentBytes;
     // SharedObjects handed out, written when the movie goes.
     std::vector<avm1::Object*> sharedObjects;
-    // The usage of their site (site) as the movie counts it (SharedObject.cpp); nothing
-    // when it could not be measured. Measured again for another site.
-    std::filesystem::path site;
-    std::optional<load::SiteUsage> siteUsage;
 
     void Trace(avm1::Tracer& tracer) const override;
     std::size_t Bytes() const override;

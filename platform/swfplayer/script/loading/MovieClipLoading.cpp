@@ -151,7 +151,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                     why = "the picture is larger than the player loads into clips";
                     break;
                 }
-                in.Spend(2048 + static_cast<std::uint64_t>(pixels) / 4);
+                in.Spend(Movie::PictureLoadUnits(static_cast<std::uint64_t>(pixels)));
                 const QImage image = DecodeJpeg({}, r.bytes);
                 auto picture = std::make_shared<BitmapData>(image, image.hasAlphaChannel());
                 Hold(state, picture, picture->Bytes());

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/swfplayer/load/SharedObjectStore.h"
 #include "platform/swfplayer/script/host/Classes.h"
@@ -390,16 +391,14 @@ void ReadFile(Interp& in, SharedObjectData& so, avm1::Object* data) {
 }
 
 // The site's usage, measured at each write that needs it (under the site's lock): other
-// players may have written to the site since. Null when the site could not be measured
+// players may have written to the site since. Nothing when the site could not be measured
 // (more entries than a site within its bounds holds): then only files that do not grow are
 // written.
-load::SiteUsage* Usage(Interp& in, const SharedObjectData& so) {
-    LoadState& state = LoadState::Of(in);
+std::optional<load::SiteUsage> Usage(Interp& in, const SharedObjectData& so) {
     std::uint64_t entries = 0;
-    state.siteUsage = load::SharedObjectStore::Measure(so.site, entries);
-    state.site = so.site;
+    std::optional<load::SiteUsage> usage = load::SharedObjectStore::Measure(so.site, entries);
     in.Work(entries * kWorkPerSiteEntry + 1);
-    return state.siteUsage ? &*state.siteUsage : nullptr;
+    return usage;
 }
 
 std::uint64_t Less(std::uint64_t a, std::uint64_t b) {
@@ -443,7 +442,7 @@ bool Flush(Interp& in, SharedObjectData& so, double minDiskSpace) {
     std::error_code ec;
     const std::uintmax_t old = std::filesystem::file_size(so.file, ec);
     const bool existed = !ec;
-    load::SiteUsage* usage = Usage(in, so);
+    const std::optional<load::SiteUsage> usage = Usage(in, so);
     const std::uint64_t folders = existed ? 0 : Store::MissingFolders(so.site, so.file);
     // A file that does not grow is always kept: it leaves the site no fuller.
     if (!existed || file.size() > old) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "platform/Utf8.h"
 #include "platform/swfplayer/avm1/globals/Natives.h"

@@ -103,7 +103,8 @@ void Detach(Interp& in, XmlNode& child) {
     if (!parent) return;
     in.Work(SiblingsWork(parent));
     auto& siblings = parent->children;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &child));
+    if (const auto it = std::find(siblings.begin(), siblings.end(), &child); it != siblings.end())
+        siblings.erase(it);
     child.parent = nullptr;
     ChildrenChanged(in, *parent);
 }
