@@ -47,12 +47,14 @@ this.onEnterFrame = function () {
 };
 """
 
-# A red movie that asks for itself (NAME) in levels 5 to 8, by loadMovieNum and by loadMovie,
-# and in a clip of its own for each: every copy asks again, each tick.
+# A movie that asks for itself (NAME) in levels 5 to 8, by loadMovieNum and by loadMovie,
+# and in a clip of its own for each: every copy asks again, each tick. Level 0 counts its
+# ticks; copies loaded from its tenth on are blue, so blue on top shows the storm going on.
 LEVEL_STORM_MOVIE = """
+if (this == _level0) { var ticks = 0; this.onEnterFrame = function () { ++ticks; }; }
 var face = _root.createEmptyMovieClip("face", 1);
-face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
-face.lineTo(0, 100); face.endFill();
+face.beginFill(_level0.ticks >= 10 ? 0x0000FF : 0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0);
+face.lineTo(100, 100); face.lineTo(0, 100); face.endFill();
 for (var i = 5; i < 9; ++i) {
     loadMovieNum("NAME", i);
     loadMovie("NAME", "_level" + i);
@@ -61,15 +63,20 @@ for (var i = 5; i < 9; ++i) {
 """
 
 # A red movie whose every tick copies a clip 5,000 more times, up to the most objects a movie
-# may hold: ticks and frames of many clips outlast the scripts a signal stops.
+# may hold: ticks and frames of many clips outlast the scripts a signal stops. A blue cover,
+# made first, shows once half that many copies were asked for.
 DUPLICATE_STORM_MOVIE = """
 var face = _root.createEmptyMovieClip("face", 1);
 face.beginFill(0xFF0000); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
 face.lineTo(0, 100); face.endFill();
+var cover = _root.createEmptyMovieClip("cover", 1000000);
+cover.beginFill(0x0000FF); cover.moveTo(0, 0); cover.lineTo(100, 0); cover.lineTo(100, 100);
+cover.lineTo(0, 100); cover.endFill(); cover._visible = false;
 var c = _root.createEmptyMovieClip("c", 2);
 c.beginFill(0x0000FF); c.moveTo(0, 0); c.lineTo(2, 0); c.lineTo(2, 2); c.endFill();
 var n = 0;
 this.onEnterFrame = function () {
+    if (n >= 50000) cover._visible = true;
     for (var i = 0; i < 5000; ++i, ++n) {
         var d = c.duplicateMovieClip("copy" + n, 10 + n);
         d._x = 60 + n % 30; d._y = 60 + (n * 7) % 30;
@@ -319,21 +326,19 @@ class Halvex(unittest.TestCase):
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
 
     def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
-        run = Run([HALVEX, level_storm_movie("storm.swf")])
-        window = run.window("^storm$")
-        self.assertIsNotNone(window, run.output())
-        x, y, w, h = screen.shown_geometry(window)
-        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
-        time.sleep(2)  # the storm's ticks go on
-        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+        self.signal_once_blue(level_storm_movie("storm.swf"), "storm")
 
     def test_a_signal_ends_it_in_the_midst_of_a_duplicate_storm(self):
-        run = Run([HALVEX, duplicate_storm_movie()])
-        window = run.window("^storm$")
+        self.signal_once_blue(duplicate_storm_movie(), "storm")
+
+    def signal_once_blue(self, movie, title):
+        """Plays the storm movie until it shows blue (the storm well on), then stops it by a
+        signal, which must take under two seconds."""
+        run = Run([HALVEX, movie])
+        window = run.window(f"^{title}$")
         self.assertIsNotNone(window, run.output())
         x, y, w, h = screen.shown_geometry(window)
-        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
-        time.sleep(3)  # the copies grow to their most
+        self.assertTrue(blue(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, blue)), run.output())
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
 
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
@@ -484,8 +489,7 @@ class Sorbine(unittest.TestCase):
     def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
         run = Run([self.saver("Level Storm", read_bytes(level_storm_movie("brisplay.swf"))), "-s"])
         self.assertIsNotNone(run.window("^Level Storm$"), run.output())
-        self.assertTrue(red(screen.wait_for_pixel(512, 384, red)), run.output())
-        time.sleep(2)  # the storm's ticks go on
+        self.assertTrue(blue(screen.wait_for_pixel(512, 384, blue)), run.output())  # the storm well on
         self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
         self.assertEqual(run.left_in_tmp(), [])
 
