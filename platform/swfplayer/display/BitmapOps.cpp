@@ -1,8 +1,8 @@
 #include "platform/swfplayer/display/BitmapOps.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/NumberCast.h"

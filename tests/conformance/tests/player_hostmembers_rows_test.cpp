@@ -318,4 +318,22 @@ TEST(PlayerHostMembersRows, SoundDurationPositionAndId3ByVersion) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+// A picture is not sound, though MPEG frames follow its header: loadSound fails, as for a WAV
+// file, rather than play what a search for frames finds in it.
+TEST(PlayerHostMembersRows, SoundOfAPictureFailsToLoad) {
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0};
+    const std::vector<std::uint8_t> mp3 = SilentMp3().bytes;
+    gif.insert(gif.end(), mp3.begin(), mp3.end());
+    const scripttable::File picture{"hosts-sound.gif", gif};
+    std::vector<Row> rows;
+    for (int version = 6; version <= 8; ++version)
+        rows.push_back(clipmovies::LoadRow(
+            "loadSound of a GIF in SWF " + std::to_string(version), version,
+            "var s = new Sound(); s.onLoad = function (ok) { trace('load ' + ok); done(); };\n"
+            "s.loadSound('hosts-sound.gif', false);",
+            {"load false"}, {picture},
+            "Ruffle differs: plays the MPEG frames it finds after the picture's header"));
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace

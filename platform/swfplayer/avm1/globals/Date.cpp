@@ -163,9 +163,9 @@ Value Construct(Interp& in, Value self, std::span<const Value> args) {
     else if (given == 1)
         date->time = in.ToNumber(args[0]);
     else {
-        date->time = TimeOfFields(in, args, given);
+        const double local = TimeOfFields(in, args, given);
         in.Work(kUtcLookups * kLocalTimeUnits);
-        date->time = calendar::Utc(date->time);
+        date->time = calendar::Utc(local);
     }
     return self;
 }
