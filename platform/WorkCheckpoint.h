@@ -1,0 +1,78 @@
+#pragma once
+// Long work on a thread (a movie's tick and what it sets off: scripts, picture decoders, the
+// tag reader, text layout, pixel work) looks here between its rows, scans, tags or blocks
+// whether it is to end: once the program's stop flag is set, or once the thread has spent
+// the processor time its work was allowed. Processor time, unlike the wall clock, does not
+// grow while the machine is busy with other work, so the same work ends at the same point on
+// a quiet machine and on a loaded one.
+//
+// The work itself does not know who asked for it: the one who did opens a CheckpointScope on
+// the thread, and the scope says how the work ends (a script's abort, a loader's error).
+
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+
+// The calling thread's processor time in nanoseconds, from an arbitrary start.
+std::int64_t ThreadProcessorNanoseconds();
+
+// What a piece of work may spend: the program's stop flag (set from a signal handler or
+// another thread) and a deadline on the processor time of the thread that does it.
+class WorkWatch {
+  public:
+    void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag; }
+    const std::atomic<bool>* StopFlag() const { return stop_; }
+    bool StopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+    // From now on, this thread may spend nanoseconds of processor time (0 or less: no bound).
+    void Allow(std::int64_t nanoseconds);
+    // No bound on the processor time from now on (the stop flag still counts).
+    void Unbound() { deadline_ = kNoDeadline; }
+    bool Bounded() const { return deadline_ != kNoDeadline; }
+    // Reads the thread's clock: whether the time allowed is spent.
+    bool OverTime() const { return Bounded() && ThreadProcessorNanoseconds() > deadline_; }
+
+  private:
+    static constexpr std::int64_t kNoDeadline = INT64_MAX;
+    const std::atomic<bool>* stop_ = nullptr;
+    std::int64_t deadline_ = kNoDeadline;
+};
+
+enum class WorkEnd { Stopping, OverTime };
+
+// While a scope lives, Checkpoint on its thread asks the scope's watch, and when the work is
+// to end calls end(context, why), which must throw: each layer ends work in its own way.
+// Scopes nest; the innermost one answers.
+class CheckpointScope {
+  public:
+    using End = void (*)(void* context, WorkEnd why);
+    CheckpointScope(const WorkWatch& watch, End end, void* context);
+    ~CheckpointScope();
+    CheckpointScope(const CheckpointScope&) = delete;
+    CheckpointScope& operator=(const CheckpointScope&) = delete;
+
+    // The scope open on this thread (null when none).
+    static const CheckpointScope* Current();
+    const WorkWatch& Watch() const { return watch_; }
+    [[noreturn]] void EndWork(WorkEnd why) const;
+
+  private:
+    const WorkWatch& watch_;
+    End end_;
+    void* context_;
+    const CheckpointScope* outer_;
+};
+
+// How much work may pass between two readings of the clock, in the rough units Checkpoint
+// takes (bytes or pixels touched): some tens of microseconds of work.
+inline constexpr std::uint64_t kWorkBetweenClockReadings = 1u << 16;
+
+// Between rows, scans, tags or blocks of long work. work: what was done since the last
+// checkpoint, in rough bytes or pixels; the stop flag is looked at every time, the clock once
+// kWorkBetweenClockReadings of work has passed on this thread (the default reads it every
+// time: for steps that are each long). Ends the work through the open scope; nothing happens
+// outside one.
+void Checkpoint(std::uint64_t work = kWorkBetweenClockReadings);
+
+}  // namespace platform
