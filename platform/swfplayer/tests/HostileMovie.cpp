@@ -218,7 +218,8 @@ void Check(const Row& row) {
     EXPECT_FALSE(run.waitedForAWriter) << "the player waited on a FIFO";
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
-    EXPECT_LE(run.seconds, row.seconds);
+    EXPECT_LE(run.processorSeconds, row.seconds);
+    EXPECT_LE(run.seconds, 10 * row.seconds) << "the run hung";
     // Flash Player's allowance for a site's local data, all its movies' shared objects together,
     // counted as the disk spends it; and a bounded number of objects.
     EXPECT_LE(run.diskBytes, 100u * 1024)

@@ -94,7 +94,9 @@ struct Row {
     std::string line;
     bool halted = false;
     std::size_t memory = 0;  // the most the resident memory may grow, bytes
-    double seconds = 0;      // the most the run may take
+    // The most processor time the run may take (what the player controls, however busy the
+    // machine); ten times as much wall time only guards against a hang.
+    double seconds = 0;
     std::function<Setup()> setup = [] { return Setup(); };
     std::function<void(const Run&)> check = {};  // more the run must show, if anything
     // When set, the row's typical tick may take at most this many times CalibrationLoop's
