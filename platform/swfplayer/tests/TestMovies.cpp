@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "swf/OutputStream.h"
 #include "swf/Records.h"
 #include "swf/Font.h"
@@ -144,27 +145,7 @@ std::vector<std::uint8_t> ManyScanJpeg(int side, int repeats) {
     QImageWriter writer(&buffer, "jpeg");
     writer.setProgressiveScanWrite(true);
     if (!writer.write(picture)) return {};
-    const std::vector<std::uint8_t> jpeg(encoded.begin(), encoded.end());
-    // The segments up to the end marker; a scan's runs to the next marker with it.
-    std::vector<std::uint8_t> acScans;
-    int taken = 0;
-    std::size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xD9) {
-        std::size_t end = at + 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
-        if (jpeg[at + 1] == 0xDA) {
-            const std::size_t selectors = at + 5 + 2 * std::size_t(jpeg[at + 4]);
-            const bool acFirst = jpeg[selectors] > 0 && (jpeg[selectors + 2] >> 4) == 0;
-            while (end + 1 < jpeg.size() &&
-                   !(jpeg[end] == 0xFF && jpeg[end + 1] != 0 && (jpeg[end + 1] & 0xF8) != 0xD0))
-                ++end;
-            if (acFirst && taken++ < 3) acScans.insert(acScans.end(), jpeg.begin() + at, jpeg.begin() + end);
-        }
-        at = end;
-    }
-    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + at);
-    for (int i = 0; i < repeats; ++i) out.insert(out.end(), acScans.begin(), acScans.end());
-    out.insert(out.end(), {0xFF, 0xD9});
-    return out;
+    return jpegscans::RepeatFirstAcScans({encoded.begin(), encoded.end()}, repeats);
 }
 
 }  // namespace testmovies
