@@ -162,15 +162,15 @@ QImage DecodeJpegPicture(std::span<const std::uint8_t> jpeg, const char* where) 
     // A stream of many scans is taken in scan by scan and row by row before any is written,
     // so that its checkpoints come between them; the picture written from the finished
     // coefficients is the one libjpeg writes in one go.
-    const bool scans = jpeg_has_multiple_scans(&info);
-    info.buffered_image = scans ? TRUE : FALSE;
+    const bool manyScans = jpeg_has_multiple_scans(&info);
+    info.buffered_image = manyScans ? TRUE : FALSE;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) SWFPLAYER_THROW(where, "out of memory for the picture");
     if (!d.Call([&] { jpeg_start_decompress(&info); })) d.Fail(where, "cannot decode the picture");
     if (QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)) != size)
         SWFPLAYER_THROW(where, "cannot decode the picture: its size changed");
     const std::uint64_t rowWork = std::uint64_t(info.output_width) * 8;
-    if (scans) {
+    if (manyScans) {
         for (;;) {
             int status = JPEG_SUSPENDED;
             if (!d.Call([&] { status = jpeg_consume_input(&info); }))
@@ -205,7 +205,7 @@ QImage DecodeJpegPicture(std::span<const std::uint8_t> jpeg, const char* where) 
         }
         platform::Checkpoint(static_cast<std::uint64_t>(width));
     }
-    if ((scans && !d.Call([&] { jpeg_finish_output(&info); })) ||
+    if ((manyScans && !d.Call([&] { jpeg_finish_output(&info); })) ||
         !d.Call([&] { jpeg_finish_decompress(&info); }))
         d.Fail(where, "cannot decode the picture");
     return image;
