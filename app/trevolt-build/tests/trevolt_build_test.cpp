@@ -20,6 +20,7 @@
 #include "content/SlideTransition.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "support/PathName.h"
 
 namespace {
@@ -428,6 +429,44 @@ TEST_F(TrevoltBuild, HugePicturesAreDecodedAtTheSizeShownOrRefused) {
             EXPECT_TRUE(failed[0].toObject()["message"].toString().contains(c.failure)) << built.out;
         }
     }
+}
+
+// A progressive picture of some 30,000 scans, each a pass over its 4,096 x 4,096 pixels for a
+// decoder (a minute of processor time), is refused from its markers: a failed file, named with
+// why, the rest of the show built, in a small part of that time.
+TEST_F(TrevoltBuild, APictureOfMoreScansThanTheDecoderReadsIsRefusedAtOnce) {
+    const char* cjpeg = "/usr/bin/cjpeg";
+    ASSERT_TRUE(fs::exists(cjpeg)) << "install the packages of scripts/deps/jpeg.txt";
+    {
+        std::ofstream ppm(dir_ / "one.ppm", std::ios::binary);
+        ppm << "P6\n4096 4096\n255\n";
+        const std::string row = [] {
+            std::string r;
+            for (int x = 0; x < 4096; ++x) r += "\xC8\x3C\x1E";
+            return r;
+        }();
+        for (int y = 0; y < 4096; ++y) ppm << row;
+    }
+    ASSERT_EQ(
+        std::system(
+            (std::string(cjpeg) + " -progressive -outfile " + At("one.jpg") + " " + At("one.ppm")).c_str()),
+        0);
+    const std::string one = Bytes(dir_ / "one.jpg");
+    const std::vector<std::uint8_t> many = jpegscans::RepeatFirstAcScans(
+        std::vector<std::uint8_t>(one.begin(), one.end()), 9998);  // 30,004 scans
+    std::ofstream(dir_ / "many.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(many.data()), std::streamsize(many.size()));
+
+    const Outcome built = RunBuild(Picture("r.jpg", 0xFF0000) + " " + At("many.jpg") + " -o " + At("m.swf"),
+                                   "prlimit --cpu=10");
+    EXPECT_EQ(built.status, 3) << built.out;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+    EXPECT_EQ(report["slides"].toArray().size(), 1);
+    const QJsonArray failed = report["failed"].toArray();
+    ASSERT_EQ(failed.size(), 1) << built.out;
+    EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / "many.jpg").string());
+    EXPECT_EQ(failed[0].toObject()["message"].toString().toStdString(),
+              "The picture in the file is made of more scans than the program reads (more than 500).");
 }
 
 // The symbol font the build installs in the temporary folder goes with it.

@@ -74,6 +74,7 @@ struct Run {
     // The processor seconds of the measured ticks' Step, the median: the ticks of a work row
     // are alike, and one of them slowed by a loaded machine says nothing of the player.
     double typicalTick = 0;
+    double longestTick = 0;  // the processor seconds of the longest measured tick's Step
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
@@ -102,6 +103,9 @@ struct Row {
     // When set, the row's typical tick may take at most this many times CalibrationLoop's
     // under the same setup (processor time).
     double tickRatio = 0;
+    // tickRatio bounds the longest measured tick instead: for work that comes in some ticks
+    // only.
+    bool boundLongestTick = false;
 };
 
 // Plays the row's movie and checks the run against it.
