@@ -99,6 +99,7 @@ TEST(SubDlgPanZoom, KeyFrameTimesTypedOutOfRangeAreRefused) {
         shown.clear();
         move.Edit()->setText(c.typed);
         QTest::qWait(CPresetOrExact::kTypingDelayMs + 200);
+        QCoreApplication::processEvents();  // the typing's timer is due by now, however late qWait ran
         EXPECT_EQ(f.props.keyFrames[0].moveTime, c.stored) << c.typed;
         EXPECT_EQ(shown == L"Please enter a number between 0.1 and 99.9.", c.refused) << c.typed;
     }
