@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +147,47 @@ std::string Bytes(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Starts the program with the arguments, its stdout discarded and its stderr on err (or
+// discarded), after set-up in the child; its process id.
+pid_t Start(std::vector<std::string> args, int err, const std::function<void()>& setUp) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(err >= 0 ? err : null, STDERR_FILENO);
+    setUp();
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Whether the process has a handler of its own for the signal.
+bool Handles(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1;
+    return false;
+}
+
+// Whether the process has ended, left for waitpid to collect.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Polls until done() holds; false when it still does not after two minutes, a bound only
+// against a hang.
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 12000; ++i) {
+        if (done()) return true;
+        usleep(10'000);
+    }
+    return done();
+}
+
 class TrevoltBuild : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -166,9 +209,9 @@ class TrevoltBuild : public ::testing::Test {
         return "\"" + (dir_ / name).string() + "\"";
     }
     std::string At(const std::string& name) { return "\"" + (dir_ / name).string() + "\""; }
-    // The arguments of a build kept busy for a while: one detailed picture ("busy.jpg") shown
-    // by many slides, into the movie named.
-    std::vector<std::string> BusyBuild(const std::string& movie) {
+    // The arguments of a build of a movie of many megabytes: one detailed picture
+    // ("busy.jpg") shown by many slides, into the movie named.
+    std::vector<std::string> ManySlides(const std::string& movie) {
         WinBitmap picture(2000, 1500, 24);
         for (int y = 0; y < picture.Height(); ++y) {
             BYTE* row = picture.Row(y);
@@ -516,67 +559,62 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
 }
 
 // Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
+// The build's stderr is a pipe the test has filled, so the build cannot get past its first
+// line of progress, nor end, until the test reads; SIGINT goes once the build handles it.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
-    std::vector<std::string> args = BusyBuild("cancelled.swf");
-
+    const std::vector<std::string> args = ManySlides("cancelled.swf");
     int err[2];
     ASSERT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(err[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(err[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    ASSERT_EQ(fcntl(err[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, '.');
+    std::size_t filled = 0;
+    for (ssize_t n = 0; (n = write(err[1], filler.data(), filler.size())) > 0;) filled += std::size_t(n);
+    ASSERT_EQ(errno, EAGAIN);
+    ASSERT_EQ(fcntl(err[1], F_SETFL, 0), 0);
+    const pid_t child = Start(args, err[1], [&] { close(err[0]); });
     close(err[1]);
+    ASSERT_GT(child, 0);
+    WaitUntil([&] { return Handles(child, SIGINT) || Ended(child); });
+    const bool handled = Handles(child, SIGINT);
+    kill(child, handled ? SIGINT : SIGKILL);
     std::string said;
-    char buffer[512];
-    bool signalled = false;
-    ssize_t n = 0;
-    while ((n = read(err[0], buffer, sizeof buffer)) > 0) {
-        said.append(buffer, std::size_t(n));
-        // Once the build shows progress it is under way.
-        if (!signalled && said.find("progress") != std::string::npos) {
-            kill(child, SIGINT);
-            signalled = true;
-        }
-    }
+    char buffer[4096];
+    for (ssize_t n = 0; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
     close(err[0]);
+    said.erase(0, filled);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(signalled) << said;
+    ASSERT_TRUE(handled) << "the build never took Ctrl-C: " << said;
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 130) << said;
     EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
+    EXPECT_EQ(said.find("progress 100%"), std::string::npos) << said;
     // Nothing half-written either.
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "busy.jpg");
 }
 
 // A build killed outright while it writes the movie leaves the old movie whole and its
 // temporary beside it; the next build to that name takes the temporary away, and nothing
-// else.
+// else. The kernel ends the build (SIGXFSZ) when the movie being written passes the file
+// size it may write, well short of the whole movie.
 TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
     std::ofstream(dir_ / "killed.swf") << "the old movie";
     std::ofstream(dir_ / "killed.swf.backup") << "the user's";
-    std::vector<std::string> args = BusyBuild("killed.swf");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    constexpr rlim_t kWritten = 1 << 20;
+    const pid_t child = Start(ManySlides("killed.swf"), -1, [&] {
+        const rlimit size{kWritten, kWritten}, core{0, 0};
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &core);
+        signal(SIGXFSZ, SIG_DFL);
+        sigset_t unblocked;
+        sigemptyset(&unblocked);
+        sigaddset(&unblocked, SIGXFSZ);
+        sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     // The temporaries beside the movie; with written bytes only: the movie itself, not the
     // empty one the build makes first to see that the movie can be written.
     auto temporaries = [&](bool written) {
@@ -588,12 +626,9 @@ TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
                 found.push_back(entry.path());
         return found;
     };
-    // Killed once the movie is being written; the build takes far longer than this wait.
-    for (int i = 0; i < 12000 && temporaries(true).empty(); ++i) usleep(10'000);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(temporaries(true).size(), 1u);
+    const std::vector<fs::path> killed = temporaries(true);
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(fs::file_size(killed[0]), kWritten);
     EXPECT_EQ(Bytes(dir_ / "killed.swf"), "the old movie");
 
     ASSERT_EQ(RunBuild(Picture("r.jpg", 0xFF0000) + " -o " + At("killed.swf")).status, 0);
