@@ -24,6 +24,7 @@
 #include "imaging/jpeg/JpegBmp.h"
 #include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "support/PathName.h"
+#include "tests/fifo/HeldChild.h"
 
 namespace {
 
@@ -145,47 +146,6 @@ std::string UniformTiff(int width, int height) {
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-// Starts the program with the arguments, its stdout discarded and its stderr on err (or
-// discarded), after set-up in the child; its process id.
-pid_t Start(std::vector<std::string> args, int err, const std::function<void()>& setUp) {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(err >= 0 ? err : null, STDERR_FILENO);
-    setUp();
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-// Whether the process has a handler of its own for the signal.
-bool Handles(pid_t pid, int signal) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0)
-            return std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1;
-    return false;
-}
-
-// Whether the process has ended, left for waitpid to collect.
-bool Ended(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
-
-// Polls until done() holds; false when it still does not after two minutes, a bound only
-// against a hang.
-bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 12000; ++i) {
-        if (done()) return true;
-        usleep(10'000);
-    }
-    return done();
 }
 
 class TrevoltBuild : public ::testing::Test {
@@ -562,28 +522,11 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
 // The build's stderr is a pipe the test has filled, so the build cannot get past its first
 // line of progress, nor end, until the test reads; SIGINT goes once the build handles it.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
-    const std::vector<std::string> args = ManySlides("cancelled.swf");
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    ASSERT_EQ(fcntl(err[1], F_SETFL, O_NONBLOCK), 0);
-    const std::string filler(4096, '.');
-    std::size_t filled = 0;
-    for (ssize_t n = 0; (n = write(err[1], filler.data(), filler.size())) > 0;) filled += std::size_t(n);
-    ASSERT_EQ(errno, EAGAIN);
-    ASSERT_EQ(fcntl(err[1], F_SETFL, 0), 0);
-    const pid_t child = Start(args, err[1], [&] { close(err[0]); });
-    close(err[1]);
-    ASSERT_GT(child, 0);
-    WaitUntil([&] { return Handles(child, SIGINT) || Ended(child); });
-    const bool handled = Handles(child, SIGINT);
-    kill(child, handled ? SIGINT : SIGKILL);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n = 0; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
-    close(err[0]);
-    said.erase(0, filled);
+    testfifo::HeldChild build(ManySlides("cancelled.swf"));
+    ASSERT_GT(build.Pid(), 0);
+    const bool handled = build.SignalOnceHandled(SIGINT);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string said = build.Finish(status);
     ASSERT_TRUE(handled) << "the build never took Ctrl-C: " << said;
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 130) << said;
@@ -601,7 +544,7 @@ TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
     std::ofstream(dir_ / "killed.swf") << "the old movie";
     std::ofstream(dir_ / "killed.swf.backup") << "the user's";
     constexpr rlim_t kWritten = 1 << 20;
-    const pid_t child = Start(ManySlides("killed.swf"), -1, [&] {
+    testfifo::HeldChild build(ManySlides("killed.swf"), [&] {
         const rlimit size{kWritten, kWritten}, core{0, 0};
         setrlimit(RLIMIT_FSIZE, &size);
         setrlimit(RLIMIT_CORE, &core);
@@ -611,10 +554,10 @@ TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
         sigaddset(&unblocked, SIGXFSZ);
         sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
     });
-    ASSERT_GT(child, 0);
+    ASSERT_GT(build.Pid(), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    const std::string said = build.Finish(status);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status << " " << said;
     // The temporaries beside the movie; with written bytes only: the movie itself, not the
     // empty one the build makes first to see that the movie can be written.
     auto temporaries = [&](bool written) {
