@@ -16,12 +16,12 @@
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/halvex/HalvexWindow.h"
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
 #include "player/reader/StoredShow.h"
-#include "player/reader/ToolkitMessages.h"
 #include "platform/resources/ProgramResources.h"
 
 namespace {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(first, "--install-association")) return InstallAssociation(shell::ProgramFilePath());
 
-    player::KeepToolkitWarningsOff();
+    KeepToolkitWarningsOff();
     const auto app = MakeApplicationOrExit<QApplication>("halvex", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));

@@ -20,11 +20,11 @@
 
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
 #include "player/reader/StoredShow.h"
-#include "player/reader/ToolkitMessages.h"
 #include "player/sorbine/Install.h"
 #include "player/sorbine/SaverArgs.h"
 #include "player/sorbine/SaverName.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         early.mode == sorbine::SaverMode::Refused) {
         return Refuse(early);
     }
-    player::KeepToolkitWarningsOff();
+    KeepToolkitWarningsOff();
     const auto app = MakeApplicationOrExit<QApplication>("sorbine", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorbine"));

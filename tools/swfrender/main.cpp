@@ -49,6 +49,7 @@
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "tools/swfrender/Events.h"
 
 namespace {
@@ -206,19 +207,6 @@ void Deliver(const swfrender::Event& e, swfplayer::Player& player, swfplayer::Fl
     }
 }
 
-QtMessageHandler toolkitHandler = nullptr;
-
-// Qt's own warnings (the runtime folder it chose with XDG_RUNTIME_DIR unset, a damaged
-// picture's decoder, a font without OpenType support) say nothing of the render: stderr
-// holds swfrender's lines, the movie's log among them. Critical and fatal ones pass.
-void PassOnlyGrave(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtCriticalMsg && type != QtFatalMsg) return;
-    if (toolkitHandler)
-        toolkitHandler(type, context, text);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,7 +296,7 @@ int main(int argc, char** argv) {
                      [](const auto& a, const auto& b) { return a.tick < b.tick; });
     if (!events.empty()) ticks = std::max(ticks, events.back().tick);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    toolkitHandler = qInstallMessageHandler(PassOnlyGrave);
+    KeepToolkitWarningsOff();
     QGuiApplication app(argc, argv);
     EndOnSignals();
     try {
