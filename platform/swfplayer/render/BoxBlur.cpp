@@ -4,11 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/swfplayer/display/StopBetweenRows.h"
+#include "platform/WorkCheckpoint.h"
 
 namespace swfplayer {
 
 namespace {
+
+// The work between two checkpoints of pixel work: a row, roughly (platform::Checkpoint).
+constexpr std::uint64_t kRowWork = 1024;
 
 // A box of width w: the 2 * half + 1 middle taps whole, the two end taps weighing end
 // 256ths each; total is w in 256ths.
@@ -29,7 +32,8 @@ struct Box {
 // to 255 * total (total at most 255 * 256).
 struct Divider {
     std::uint64_t reciprocal;
-    explicit Divider(int total) : reciprocal((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(total) + 1) {}
+    explicit Divider(int total)
+        : reciprocal((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(total) + 1) {}
     std::uint8_t operator()(std::int32_t v) const {
         return static_cast<std::uint8_t>((std::uint64_t(std::uint32_t(v)) * reciprocal) >> 40);
     }
@@ -51,7 +55,7 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
     const int end = box.end;
     const Divider divide(box.total);
     for (int y = 0; y < rows; ++y) {
-        BetweenRows();
+        platform::Checkpoint(kRowWork);
         const std::uint8_t* __restrict before = row(y - box.half - 1);
         const std::uint8_t* __restrict after = row(y + box.half + 1);
         const std::uint8_t* __restrict leaving = row(y - box.half);
@@ -75,7 +79,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     const Divider divide(box.total);
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
-        BetweenRows();
+        platform::Checkpoint(kRowWork);
         std::uint8_t* __restrict line = data + y * stride;
         std::copy(line, line + n, t);
         std::int32_t s[channels] = {};
