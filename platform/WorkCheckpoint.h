@@ -86,6 +86,9 @@ class CheckpointScope {
 // takes (bytes or pixels touched): some tens of microseconds of work.
 inline constexpr std::uint64_t kWorkBetweenClockReadings = 1u << 16;
 
+// The work of a row of a picture, roughly, for pixel work that passes it between its rows.
+inline constexpr std::uint64_t kRowWork = 1024;
+
 // Between rows, scans, tags or blocks of long work. work: what was done since the last
 // checkpoint, in rough bytes or pixels; the stop flag is looked at every time, the clock once
 // kWorkBetweenClockReadings of work has passed on this thread (the default reads it every

@@ -10,9 +10,6 @@ namespace swfplayer {
 
 namespace {
 
-// The work between two checkpoints of pixel work: a row, roughly (platform::Checkpoint).
-constexpr std::uint64_t kRowWork = 1024;
-
 // A box of width w: the 2 * half + 1 middle taps whole, the two end taps weighing end
 // 256ths each; total is w in 256ths.
 struct Box {
@@ -55,7 +52,7 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
     const int end = box.end;
     const Divider divide(box.total);
     for (int y = 0; y < rows; ++y) {
-        platform::Checkpoint(kRowWork);
+        platform::Checkpoint(platform::kRowWork);
         const std::uint8_t* __restrict before = row(y - box.half - 1);
         const std::uint8_t* __restrict after = row(y + box.half + 1);
         const std::uint8_t* __restrict leaving = row(y - box.half);
@@ -79,7 +76,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     const Divider divide(box.total);
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
-        platform::Checkpoint(kRowWork);
+        platform::Checkpoint(platform::kRowWork);
         std::uint8_t* __restrict line = data + y * stride;
         std::copy(line, line + n, t);
         std::int32_t s[channels] = {};
