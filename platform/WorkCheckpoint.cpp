@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -20,8 +21,47 @@ std::int64_t ThreadProcessorNanoseconds() {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+std::int64_t SteadyNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool WorkWatch::OverTime() const {
+    if (!Bounded()) return false;
+    const std::int64_t steady = SteadyNanoseconds();
+    if (steady < noSoonerThan_) return false;
+    const std::int64_t left = deadline_ - ThreadProcessorNanoseconds();
+    if (left < 0) return true;
+    noSoonerThan_ = steady + left;
+    return false;
+}
+
 void WorkWatch::Allow(std::int64_t nanoseconds) {
-    deadline_ = nanoseconds > 0 ? ThreadProcessorNanoseconds() + nanoseconds : kNoDeadline;
+    if (nanoseconds <= 0)
+        Unbound();
+    else if (paused_)
+        left_ = nanoseconds;
+    else
+        deadline_ = ThreadProcessorNanoseconds() + nanoseconds;
+    noSoonerThan_ = 0;
+}
+
+void WorkWatch::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    left_ = Bounded() ? deadline_ - ThreadProcessorNanoseconds() : kNoDeadline;
+    deadline_ = kNoDeadline;
+}
+
+void WorkWatch::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (left_ == kNoDeadline) return;
+    // Spent already: over time at the next reading.
+    deadline_ = ThreadProcessorNanoseconds() + std::max<std::int64_t>(left_, -1);
+    left_ = kNoDeadline;
+    noSoonerThan_ = 0;
 }
 
 CheckpointScope::CheckpointScope(const WorkWatch& watch, End end, void* context)

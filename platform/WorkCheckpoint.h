@@ -16,6 +16,8 @@ namespace platform {
 
 // The calling thread's processor time in nanoseconds, from an arbitrary start.
 std::int64_t ThreadProcessorNanoseconds();
+// The steady clock in nanoseconds, from an arbitrary start (far cheaper to read).
+std::int64_t SteadyNanoseconds();
 
 // What a piece of work may spend: the program's stop flag (set from a signal handler or
 // another thread) and a deadline on the processor time of the thread that does it.
@@ -26,17 +28,33 @@ class WorkWatch {
     bool StopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
     // From now on, this thread may spend nanoseconds of processor time (0 or less: no bound).
+    // While paused, the allowance waits for Resume.
     void Allow(std::int64_t nanoseconds);
     // No bound on the processor time from now on (the stop flag still counts).
-    void Unbound() { deadline_ = kNoDeadline; }
+    void Unbound() {
+        deadline_ = left_ = kNoDeadline;
+        noSoonerThan_ = 0;
+    }
     bool Bounded() const { return deadline_ != kNoDeadline; }
-    // Reads the thread's clock: whether the time allowed is spent.
-    bool OverTime() const { return Bounded() && ThreadProcessorNanoseconds() > deadline_; }
+    // Whether the time allowed is spent. The thread's clock is read only once the steady
+    // clock shows that it may be (a thread spends no more processor time than passes): most
+    // calls cost a steady clock's reading.
+    bool OverTime() const;
+
+    // Work done in pieces (a tick, then its timers and a host's reads of its variables):
+    // between the pieces the thread does other things, which Pause keeps off the piece's
+    // allowance (nothing is over time while paused); Resume goes on with what was left.
+    void Pause();
+    void Resume();
 
   private:
     static constexpr std::int64_t kNoDeadline = INT64_MAX;
     const std::atomic<bool>* stop_ = nullptr;
     std::int64_t deadline_ = kNoDeadline;
+    bool paused_ = false;
+    std::int64_t left_ = kNoDeadline;  // while paused: the nanoseconds left (0 or less: spent)
+    // The steady clock's time (nanoseconds) before which the deadline cannot have passed.
+    mutable std::int64_t noSoonerThan_ = 0;
 };
 
 enum class WorkEnd { Stopping, OverTime };
@@ -67,6 +85,9 @@ class CheckpointScope {
 // How much work may pass between two readings of the clock, in the rough units Checkpoint
 // takes (bytes or pixels touched): some tens of microseconds of work.
 inline constexpr std::uint64_t kWorkBetweenClockReadings = 1u << 16;
+
+// The work of a row of a picture, roughly, for pixel work that passes it between its rows.
+inline constexpr std::uint64_t kRowWork = 1024;
 
 // Between rows, scans, tags or blocks of long work. work: what was done since the last
 // checkpoint, in rough bytes or pixels; the stop flag is looked at every time, the clock once

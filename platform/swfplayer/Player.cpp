@@ -7,6 +7,7 @@
 #include <climits>
 #include <chrono>
 #include <iterator>
+#include <optional>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -17,9 +18,45 @@
 
 namespace swfplayer {
 
-Player::Player() = default;
+Player::Player() {
+    watch_.Pause();  // it runs while the player's calls do
+}
+
 Player::~Player() {
     Unload();  // the levels share this movie's interpreter: they go first
+}
+
+class Player::Running {
+  public:
+    explicit Running(Player& player) : player_(player), scope_(player.watch_, EndWork, &player) {
+        if (player_.running_++ == 0) player_.watch_.Resume();
+    }
+    ~Running() {
+        if (--player_.running_ == 0) player_.watch_.Pause();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    Player& player_;
+    platform::CheckpointScope scope_;
+};
+
+void Player::EndWork(void* player, platform::WorkEnd why) {
+    auto& p = *static_cast<Player*>(player);
+    // Inside a script (or a native, getter or conversion the player called) the script ends;
+    // elsewhere the work is refused.
+    if (p.scripts_ && p.scripts_->Engine().Running()) p.scripts_->Engine().EndScript(why);
+    throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__,
+                         why == platform::WorkEnd::Stopping ? "the player is stopping"
+                                                            : "the work ran past the time it may take");
+}
+
+std::int64_t Player::LoadTime() const {
+    // The largest movie the player reads, at the time an action unit may take.
+    const double units = double(Movie::kLoadUnits) + double(limits_.movie.bytes) / 4;
+    return std::max(limits_.scripts.Time(),
+                    static_cast<std::int64_t>(units * avm1::Limits::kAllowedActionNanoseconds));
 }
 
 template <class Work>
@@ -29,8 +66,11 @@ void Player::Guarded(Work&& work) {
         work();
         return;
     }
+    const Running running(*this);
     try {
         work();
+    } catch (const WorkEndedError& e) {
+        if (runtime_) runtime_->Note(std::string(e.what()) + "; the rest of it was skipped");
     } catch (const MemoryExceeded& e) {
         Halt(e.what());
         return;
@@ -55,7 +95,8 @@ void Player::Halt(const std::string& why) {
 
 void Player::SetStopFlag(const std::atomic<bool>* flag) {
     stopFlag_ = flag;
-    if (scripts_ && !host_) scripts_->Engine().SetStopFlag(flag);
+    watch_.SetStopFlag(flag);
+    drawing_.SetStopFlag(flag);
 }
 
 void Player::Load(const std::string& path) try {
@@ -77,6 +118,12 @@ void Player::Load(const std::string& path) try {
 }
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) try {
+    // A level loads within its host's tick; level 0's load has a time of its own.
+    std::optional<Running> running;
+    if (!host_) {
+        running.emplace(*this);
+        watch_.Allow(LoadTime());
+    }
     Unload();
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie);
@@ -85,7 +132,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;
     scripts_ = std::make_unique<ScriptHost>(*runtime_, std::move(folder), shared, shared ? levelNumber_ : 0,
                                             limits_.scripts);
-    if (!shared) scripts_->Engine().SetStopFlag(stopFlag_);  // a level runs on level 0's engine
+    if (!shared) scripts_->Engine().SetWatch(&watch_);  // a level runs on level 0's engine
     scripts_->levelRoot = [this](int level) -> Clip* {
         Player* p = Level(level);
         return p && p->runtime_ ? &p->runtime_->Root() : nullptr;
@@ -147,9 +194,17 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
 } catch (const std::bad_alloc&) {
     Unload();
     SWFPLAYER_THROW("swfplayer::Player::LoadBytes", "out of memory for the movie");
+} catch (const MovieError&) {
+    Unload();  // left empty, whatever step failed
+    throw;
 }
 
 void Player::Unload(bool movieToo) {
+    // What the scripts finish as they go (loads completed) is not cut off outside them: an
+    // end thrown here would leave a destructor.
+    const platform::WorkWatch unbounded;
+    const platform::CheckpointScope calm(
+        unbounded, [](void*, platform::WorkEnd) {}, nullptr);
     pressed_ = nullptr;
     levels_.clear();
     pendingLevels_.clear();
@@ -426,6 +481,8 @@ void Player::LoadLevels() {
             for (PendingLevel& p : asked) QueueLevel(std::move(p));
             return;
         }
+        // Each load may take as long as the largest movie takes to read.
+        watch_.Allow(LoadTime());
         const PendingLevel load = due[i];
         const int level = load.level;
         if (level <= 0) continue;
@@ -621,6 +678,12 @@ void Player::Render(QImage& target, QPoint offset) {
         return;
     }
     Guarded([&] {
+        // The frame's drawing has a time of its own, its levels' within it.
+        std::optional<platform::CheckpointScope> drawing;
+        if (!host_) {
+            drawing_.Allow(limits_.scripts.Time());
+            drawing.emplace(drawing_, EndWork, this);
+        }
         QPainter painter(&target);
         painter.setClipRect(view);
         const QTransform stage = StageTransform(offset);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/render/Renderer.h"
@@ -45,10 +46,19 @@ class Player {
     };
     void SetLimits(const Limits& limits) { limits_ = limits; }
     // A flag the program sets when it ends (a signal handler may): while it is set, the
-    // running script ends at its next action, and so does every script after it, so that a
-    // long tick does not hold the program up, and no tick is played or drawn after it (Step
-    // and Render do nothing). Kept for the movies loaded after.
+    // running script ends within some thousands of actions, long work (a picture decoded, a
+    // movie read, text laid out, a filter) between its rows, tags or blocks, and so does every
+    // script after it, so that a long tick does not hold the program up; no tick is played or
+    // drawn after it (Step and Render do nothing). Kept for the movies loaded after.
     void SetStopFlag(const std::atomic<bool>* flag);
+    // Behind the budgets' units, the processor time of the thread bounds what a call of the
+    // player does: each budget of the scripts (a tick's, an input event's) may take
+    // Limits::scripts.Time(), drawing a frame as much again, loading a movie LoadTime(). Past
+    // it a script stops as past its units ("the script ran too long"), and long work outside
+    // scripts ends with its result refused: a load fails saying why, a frame is left
+    // unfinished, the rest of a tick's work is skipped, each with a line in the log. Time the
+    // thread spends between the player's calls does not count.
+    std::int64_t LoadTime() const;
 
     // A movie that makes more than its memory allows (its budget, or its scripts' heap still
     // past their limit at the end of a tick), or whose allocation fails, or that reaches a
@@ -161,6 +171,10 @@ class Player {
     // Runs work of the movie's; a movie past its memory, or a failed allocation, stops it.
     template <class Work>
     void Guarded(Work&& work);
+    // While a call of the level 0 player runs: its watch counts the thread's time, and long
+    // work ends through it (EndWork).
+    class Running;
+    static void EndWork(void* player, platform::WorkEnd why);
     // Stops the movie for good (see Halted).
     void Halt(const std::string& why);
     // Lets the movie's work go; movieToo: the movie read and its log too (else it stays,
@@ -191,6 +205,10 @@ class Player {
     int levelNumber_ = 0;     // the level this player plays in
     Limits limits_;
     const std::atomic<bool>* stopFlag_ = nullptr;
+    // What watches the movie's work (level 0's; the levels run under it): the scripts' budgets
+    // and what runs with them, and the drawing of a frame.
+    platform::WorkWatch watch_, drawing_;
+    int running_ = 0;  // calls of the player under way (see Running)
     // The program's stop flag, a level's its host's.
     const std::atomic<bool>* StopFlag() const { return host_ ? host_->stopFlag_ : stopFlag_; }
     bool Stopping() const { return StopFlag() && StopFlag()->load(std::memory_order_relaxed); }

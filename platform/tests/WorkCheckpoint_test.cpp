@@ -90,3 +90,27 @@ TEST(WorkCheckpoint, TheInnermostScopeAnswers) {
     }
     EXPECT_THROW(platform::Checkpoint(), Ended);
 }
+
+// Work done in pieces: what the thread does between them is kept off the allowance, and what
+// the pieces spend adds up.
+TEST(WorkCheckpoint, APausedWatchKeepsTheTimeBetweenPiecesOffTheAllowance) {
+    platform::WorkWatch watch;
+    watch.Allow(50'000'000);
+    watch.Pause();
+    Spin(100'000'000);
+    EXPECT_FALSE(watch.OverTime()) << "nothing is over time while paused";
+    watch.Resume();
+    EXPECT_FALSE(watch.OverTime());
+    Spin(30'000'000);
+    watch.Pause();
+    watch.Resume();
+    EXPECT_FALSE(watch.OverTime());
+    Spin(30'000'000);
+    EXPECT_TRUE(watch.OverTime());
+    // An allowance given while paused starts with the next piece.
+    watch.Pause();
+    watch.Allow(50'000'000);
+    Spin(100'000'000);
+    watch.Resume();
+    EXPECT_FALSE(watch.OverTime());
+}

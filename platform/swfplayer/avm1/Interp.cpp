@@ -15,11 +15,17 @@ constexpr std::size_t kCodeCacheBytes = 64u << 20;
 // The work a collection at the scripts' limit counts, in bytes marked per unit.
 constexpr std::size_t kCollectedBytesPerUnit = 32;
 
+void EndScriptWork(void* in, platform::WorkEnd why) {
+    static_cast<Interp*>(in)->EndScript(why);
+}
+
 // Runs a script for the host: a bound reached or an uncaught exception ends it with a line in
 // the log.
 template <class Run>
 void RunLogged(Interp& in, Run&& run) {
     try {
+        // Long work of the natives it calls ends as the script does.
+        const platform::CheckpointScope scope(in.Watch(), EndScriptWork, &in);
         run();
     } catch (const ScriptAbort& a) {
         in.Log(a.why + "; the script was stopped");
@@ -32,7 +38,6 @@ void RunLogged(Interp& in, Run&& run) {
 
 }  // namespace
 
-const std::atomic<bool> Interp::kNeverStop{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from signal handlers");
 
 void Limits::Apply(int maxRecursion, int timeoutSeconds) {
@@ -49,14 +54,14 @@ Interp::Interp(DisplayHost& host, Limits limits)
       stackCapacity_(limits.stack),
       stack_(new Value[limits.stack + 1]) {
     auto n = [this](const char* name) { return strings_.InternLatin1(name); };
-    names_ = Names{
-        n("this"),      n("_global"),  n("_root"),     n("_parent"),   n("_level"),      n("arguments"),
-        n("callee"),    n("caller"),   n("prototype"), n("__proto__"), n("constructor"), n("__constructor__"),
-        n("length"),    n("toString"), n("valueOf"),   n("__resolve"), n("super"),       n(""),
-        n("undefined"), n("null"),     n("true"),      n("false"),     n("NaN"),         n("Infinity"),
-        n("-Infinity"), n("object"),   n("function"),  n("movieclip"), n("number"),      n("boolean"),
-        n("string"),    n("Error"),    n("message"),   n("name"),      n("Object"),      n("Function"),
-        n("String")};
+    names_ = Names{n("this"),        n("_global"),         n("_root"),     n("_parent"),   n("_level"),
+                   n("arguments"),   n("callee"),          n("caller"),    n("prototype"), n("__proto__"),
+                   n("constructor"), n("__constructor__"), n("length"),    n("toString"),  n("valueOf"),
+                   n("__resolve"),   n("super"),           n(""),          n("undefined"), n("null"),
+                   n("true"),        n("false"),           n("NaN"),       n("Infinity"),  n("-Infinity"),
+                   n("object"),      n("function"),        n("movieclip"), n("number"),    n("boolean"),
+                   n("string"),      n("Error"),           n("message"),   n("name"),      n("Object"),
+                   n("Function"),    n("String")};
     heap_.SetLimit(limits_.memory, [this] { OverLimit(); });
     protos.object = heap_.Make<Object>(nullptr);
     protos.function = heap_.Make<Object>(protos.object);
@@ -88,6 +93,20 @@ void Interp::StartTick(std::uint64_t tick) {
     const std::uint64_t paid = std::min(owed_, limits_.actions);
     owed_ -= paid;
     actionsLeft_ = limits_.actions - paid;
+    watch_->Allow(limits_.Time());
+}
+
+void Interp::Poll() {
+    pollIn_ = kPollEvery;
+    if (watch_->StopRequested()) EndScript(platform::WorkEnd::Stopping);
+    if (watch_->OverTime()) EndScript(platform::WorkEnd::OverTime);
+}
+
+void Interp::EndScript(platform::WorkEnd why) {
+    if (why == platform::WorkEnd::Stopping) throw ScriptAbort{kStopping};
+    // The budget's time is spent: what is left of it is skipped, as when its actions run out.
+    actionsLeft_ = 0;
+    throw ScriptAbort{"the script ran too long"};
 }
 
 void Interp::CollectIfWanted() {
@@ -139,7 +158,10 @@ void Interp::RunBlock(Object* timeline, std::span<const std::uint8_t> actions, i
     const int depth = depth_;
     const int savedVersion = version_;
     version_ = version;
-    RunLogged(*this, [&] { RunTimelineCode(timeline, CodeFor(actions, version)); });
+    RunLogged(*this, [&] {
+        Poll();  // a script after one stopped, even a short one, ends too
+        RunTimelineCode(timeline, CodeFor(actions, version));
+    });
     sp_ = std::min(sp_, sp);
     registers_.resize(registers);
     depth_ = depth;
@@ -151,6 +173,7 @@ void Interp::CallFromHost(Object* object, String* name, std::span<const Value> a
     const std::size_t sp = sp_;
     const int depth = depth_;
     RunLogged(*this, [&] {
+        Poll();
         const Value fn = GetMember(Value(object), name);
         if (fn.IsObject() && fn.o->Is(ObjectKind::Function)) Call(fn, Value(object), args);
     });
@@ -181,6 +204,7 @@ bool Interp::ReadVariable(Object* timeline, String* path, Value* out) {
     } push{*this, top_};
     top_ = &f;
     try {
+        const platform::CheckpointScope scope(*watch_, EndScriptWork, this);
         path = strings_.Intern(path);
         if (out) {
             *out = GetVar(f, path);

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/avm1/Array.h"
 #include "platform/swfplayer/avm1/Code.h"
 #include "platform/swfplayer/avm1/DisplayHost.h"
@@ -43,8 +44,27 @@ struct Limits {
     std::uint64_t actions = 100000000;
     int calls = 256;                  // nested calls
     std::size_t memory = 256u << 20;  // bytes the scripts may hold
+    // The processor time a budget may take, in nanoseconds: a backstop behind the actions,
+    // for work charged below its cost. 0: Time() derives it from the actions.
+    std::int64_t time = 0;
     // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
     void Apply(int maxRecursion, int timeoutSeconds);
+
+    // Processor nanoseconds an action unit may take before the clock stops a budget: a plain
+    // loop's (kPlainActionNanoseconds: 14 measured on a quiet development machine, 24 with
+    // every core busy), twice that for work charged at the most it may cost against it,
+    // twice again for a machine half as fast. No movie whose actions last is stopped by the
+    // clock (the default budget is allowed 8 seconds).
+    static constexpr double kPlainActionNanoseconds = 20;
+    static constexpr double kAllowedActionNanoseconds = 4 * kPlainActionNanoseconds;
+    // The least a budget is allowed: a narrowed budget's one-time costs (a font's first
+    // glyphs, the first layout of a field) take this much.
+    static constexpr std::int64_t kLeastTime = 1'000'000'000;
+    std::int64_t Time() const {
+        if (time > 0) return time;
+        const double derived = double(actions) * kAllowedActionNanoseconds;
+        return derived < 1e18 ? std::max(kLeastTime, static_cast<std::int64_t>(derived)) : INT64_MAX;
+    }
 };
 
 // Interned names the engine looks for.
@@ -107,10 +127,23 @@ class Interp {
     // Whether the budget running now is spent (by the scripts, by work for the tick, or
     // owed before it began): what is left of the tick's work may be skipped.
     bool Spent() const { return actionsLeft_ == 0; }
-    // A flag the program sets when it is ending (from a signal handler or another thread):
-    // while it is set, a running script ends at its next action, and so does every script
-    // after it. Null: nothing stops the scripts but their bounds.
-    void SetStopFlag(const std::atomic<bool>* flag) { stop_ = flag ? flag : &kNeverStop; }
+    // What watches the scripts besides their bounds: the program's stop flag (set from a
+    // signal handler or another thread when it is ending), and the processor time of a
+    // budget, allowed Limits::Time() as each budget starts. The action loop and Work look at
+    // it every kPollEvery actions or counts of work: a script ends when the flag is set ("the
+    // player is stopping"), or past its time ("the script ran too long", the budget spent),
+    // and so does every script after it. The interpreter's own unless the host gives one
+    // (which must outlive it); a host that pauses it between its calls keeps the time of
+    // other work off the budget.
+    void SetWatch(platform::WorkWatch* watch) { watch_ = watch ? watch : &ownWatch_; }
+    platform::WorkWatch& Watch() { return *watch_; }
+    void SetStopFlag(const std::atomic<bool>* flag) { watch_->SetStopFlag(flag); }
+    static constexpr int kPollEvery = 4096;
+    // Whether a script, or a native or getter the host called, is running now.
+    bool Running() const { return top_ != nullptr || depth_ > 0; }
+    // Ends what runs as the watch ends it (throws ScriptAbort): for long work of natives that
+    // looks at the watch itself (platform::Checkpoint).
+    [[noreturn]] void EndScript(platform::WorkEnd why);
     // A safe point between ticks: collects when the heap asks for it.
     void CollectIfWanted();
     // Whether the scripts held more than their memory at the last collection: every script
@@ -222,8 +255,9 @@ class Interp {
             actionsLeft_ = 0;
             throw ScriptAbort{"the script ran too long"};
         }
-        if (StopRequested()) throw ScriptAbort{kStopping};
         actionsLeft_ -= units;
+        // Much work at once is worth a look at the watch before it is done.
+        if (--pollIn_ == 0 || units >= kPollEvery) Poll();
     }
     // Counts work done for the tick where it cannot be stopped, by a script or outside
     // any (objects placed, made and taken away, clip events sent, text laid out as a script
@@ -238,7 +272,7 @@ class Interp {
     // What the running script may still spend: natives bound work they can only count as it
     // goes by it.
     std::uint64_t WorkLeft() const { return actionsLeft_; }
-    bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
+    bool StopRequested() const { return watch_->StopRequested(); }
     static constexpr const char* kStopping = "the player is stopping";
     // Memory a native took for cells' storage outside the heap's own charge.
     void Charge(std::size_t bytes) { heap_.Charge(bytes); }
@@ -257,7 +291,6 @@ class Interp {
     static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
     // Past this much owed, counting is of no use (and cannot wrap).
     static constexpr std::uint64_t kMostOwed = std::uint64_t(1) << 62;
-    static const std::atomic<bool> kNeverStop;
 
     // Frames and calls (Call.cpp).
     // home: the object the function was found on (its super starts above it).
@@ -288,6 +321,8 @@ class Interp {
     // The action loop (Loop.cpp) and its helpers.
     void Execute(Frame& f, std::uint32_t begin, std::uint32_t end);
     void SafePoint();
+    // Looks at the watch (see SetWatch).
+    void Poll();
     void DoTry(Frame& f, const Instr& ins);
     void DoWith(Frame& f, const Instr& ins);
     void DoCallFrame(Frame& f, const Value& frame);
@@ -408,7 +443,9 @@ class Interp {
 
     std::uint64_t actionsLeft_ = 0;
     std::uint64_t owed_ = 0;  // work past the budgets it was done in, in action units
-    const std::atomic<bool>* stop_ = &kNeverStop;
+    platform::WorkWatch ownWatch_;
+    platform::WorkWatch* watch_ = &ownWatch_;
+    int pollIn_ = kPollEvery;  // actions and counts of work before the next Poll
     std::uint64_t budgetTick_ = kNoTick;
     int depth_ = 0;
     int nativeDepth_ = 0;  // natives running that hold values in C++ locals

@@ -37,7 +37,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
         const Instr ins = code->At(f.pc);
         if (ins.offset < begin || ins.offset >= end) return;
         if (actionsLeft_ == 0) throw ScriptAbort{"the script ran too long"};
-        if (StopRequested()) throw ScriptAbort{kStopping};
+        if (--pollIn_ == 0) Poll();
         --actionsLeft_;
         if (heap_.CollectionWanted()) SafePoint();
         switch (ins.op) {

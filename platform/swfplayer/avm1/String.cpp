@@ -6,12 +6,17 @@
 #include <new>
 
 #include "platform/Utf8.h"
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/avm1/Errors.h"
 #include "platform/swfplayer/avm1/Heap.h"
 
 namespace swfplayer::avm1 {
 
 namespace {
+
+// Long strings converted for the host look at their checkpoint (platform::Checkpoint) once
+// this many units and one more have passed.
+constexpr std::uint32_t kUnitsBetweenCheckpoints = 0xFFFF;
 
 // ASCII and Latin-1 letters to lower case, as older movies compare names.
 char16_t Fold(char16_t c) {
@@ -149,7 +154,11 @@ bool String::ArrayIndex(std::uint32_t& index) const {
 
 std::u16string String::ToU16() const {
     std::u16string out(length_, u'\0');
-    for (std::uint32_t i = 0; i < length_; ++i) out[i] = At(i);
+    for (std::uint32_t i = 0; i < length_; ++i) {
+        if ((i & kUnitsBetweenCheckpoints) == kUnitsBetweenCheckpoints)
+            platform::Checkpoint(kUnitsBetweenCheckpoints + 1);
+        out[i] = At(i);
+    }
     return out;
 }
 
@@ -157,6 +166,8 @@ std::string String::ToUtf8() const {
     std::string out;
     out.reserve(length_);
     for (std::uint32_t i = 0; i < length_; ++i) {
+        if ((i & kUnitsBetweenCheckpoints) == kUnitsBetweenCheckpoints)
+            platform::Checkpoint(kUnitsBetweenCheckpoints + 1);
         char32_t c = At(i);
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length_ && At(i + 1) >= 0xDC00 && At(i + 1) < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (At(++i) - 0xDC00);

@@ -1,3 +1,4 @@
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/display/BitmapOps.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/display/FlashRandom.h"
-#include "platform/swfplayer/display/StopBetweenRows.h"
 
 namespace swfplayer::bitmapops {
 
@@ -38,7 +38,7 @@ std::vector<std::uint32_t> ReadUnmultiplied(const BitmapData& source, const QRec
     std::vector<std::uint32_t> out;
     out.reserve(std::size_t(r.width()) * r.height());
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = r.left(); x <= r.right(); ++x) out.push_back(source.Get32(x, y));
     }
     return out;
@@ -68,7 +68,7 @@ void FillRect(BitmapData& b, const QRect& rect, std::uint32_t argb) {
     if (r.isEmpty()) return;
     const std::uint32_t stored = b.Stored(argb);
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         std::fill_n(b.Line(y) + r.left(), r.width(), stored);
     }
     b.Changed();
@@ -85,7 +85,7 @@ void CopyPixels(BitmapData& dest, const BitmapData& source, const QRect& sourceR
     // Row by row and left to right, reading the source as it stands then: a bitmap copied
     // onto itself repeats what it already copied, as Flash's does.
     for (int y = 0; y < s.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         std::uint32_t* line = dest.Line(t.dest.y() + y) + t.dest.x();
         for (int x = 0; x < s.width(); ++x) {
             std::uint32_t px = source.Raw(s.left() + x, s.top() + y);
@@ -122,7 +122,7 @@ void CopyChannel(BitmapData& dest, const BitmapData& source, const QRect& source
     const std::vector<std::uint32_t> pixels = ReadUnmultiplied(source, t.source);
     std::size_t i = 0;
     for (int y = 0; y < t.source.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const int dx = t.dest.x() + x, dy = t.dest.y() + y;
             const std::uint32_t value = Channel(pixels[i], from);
@@ -146,7 +146,7 @@ void FloodFill(BitmapData& b, int x, int y, std::uint32_t argb, const std::funct
     // stays small whatever the shape.
     std::vector<QPoint> seeds{{x, y}};
     while (!seeds.empty()) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         const QPoint p = seeds.back();
         seeds.pop_back();
         std::uint32_t* line = b.Line(p.y());
@@ -172,7 +172,7 @@ void ApplyColorTransform(BitmapData& b, const QRect& rect, const ColorTransform&
         return static_cast<std::uint32_t>(std::clamp(int(std::floor(v * m + a)), 0, 255));
     };
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = r.left(); x <= r.right(); ++x) {
             const std::uint32_t px = b.Get32(x, y);
             const std::uint32_t out =
@@ -191,7 +191,7 @@ void Scroll(BitmapData& b, int dx, int dy) {
     // within a row).
     const int rows = from.height();
     for (int k = 0; k < rows; ++k) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         const int y = dy > 0 ? rows - 1 - k : k;
         const std::uint32_t* src = b.Line(from.top() + y) + from.left();
         std::memmove(b.Line(from.top() + dy + y) + from.left() + dx, src, std::size_t(from.width()) * 4);
@@ -224,7 +224,7 @@ std::optional<long> Threshold(BitmapData& dest, const BitmapData& source, const 
     long count = 0;
     std::size_t i = 0;
     for (int y = 0; y < t.source.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const std::uint32_t v = pixels[i] & mask;
             bool pass = false;
@@ -269,7 +269,7 @@ void PaletteMap(BitmapData& dest, const BitmapData& source, const QRect& sourceR
     static constexpr int kShifts[4] = {16, 8, 0, 24};
     std::size_t i = 0;
     for (int y = 0; y < t.source.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             std::uint32_t out = 0;
             for (int k = 0; k < 4; ++k) {
@@ -290,7 +290,7 @@ void Merge(BitmapData& dest, const BitmapData& source, const QRect& sourceRect, 
     static constexpr int kShifts[4] = {16, 8, 0, 24};
     std::size_t i = 0;
     for (int y = 0; y < t.source.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < t.source.width(); ++x, ++i) {
             const int dx = t.dest.x() + x, dy = t.dest.y() + y;
             const std::uint32_t under = dest.Get32(dx, dy);
@@ -310,7 +310,7 @@ QRect ColorBounds(const BitmapData& b, std::uint32_t mask, std::uint32_t color, 
     int left = b.Width(), top = b.Height(), right = -1, bottom = -1;
     const std::uint32_t want = color & mask;
     for (int y = 0; y < b.Height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         const std::uint32_t* line = b.Line(y);
         for (int x = 0; x < b.Width(); ++x) {
             const bool equal = (Unmultiply(line[x]) & mask) == want;
@@ -333,7 +333,7 @@ void Noise(BitmapData& b, std::int32_t seed, int low, int high, int channels, bo
     const int range = high - low + 1;
     auto next = [&] { return static_cast<std::uint32_t>(low + random.Next() % range); };
     for (int y = 0; y < b.Height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < b.Width(); ++x) {
             std::uint32_t px = 0;
             if (gray) {
@@ -383,7 +383,7 @@ std::int32_t PixelDissolve(BitmapData& dest, const BitmapData& source, const QRe
     std::uint32_t u = static_cast<std::uint32_t>(seed);
     for (long n = std::min(numPixels, total); n > 0;) {
         u = (u + 1) & last;
-        if ((u & 4095) == 0) BetweenRows();
+        if ((u & 4095) == 0) platform::Checkpoint(platform::kRowWork);
         const long at = pixelAt(u);
         if (at >= total || at == 0) continue;
         put(at, pixels.empty() ? fill : pixels[std::size_t(at)]);
@@ -398,7 +398,7 @@ std::optional<BitmapData> Compare(const BitmapData& a, const BitmapData& b) {
     BitmapData out(a.Width(), a.Height(), true, 0);
     bool differ = false;
     for (int y = 0; y < a.Height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = 0; x < a.Width(); ++x) {
             const std::uint32_t p = a.Get32(x, y), q = b.Get32(x, y);
             if (p == q) continue;

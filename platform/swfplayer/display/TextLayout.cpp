@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "platform/Utf8.h"
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/display/DisplayObject.h"
 #include "platform/swfplayer/movie/Movie.h"
 
@@ -32,12 +33,14 @@ const FontCharacter* FindFont(const Movie& movie, std::uint16_t id) {
 // from the font at each call; each is far more work than using one made.
 class MadeGlyphs {
   public:
-    static std::uint32_t FaceOf(const QFont& font) {
+    // A face by what the layouts set of its font (a font's own key is far slower to make,
+    // and a measure makes faces at each call).
+    static std::uint32_t FaceOf(const QString& family, int pixels, bool bold, bool italic) {
         // Ids never come again, so that a face made before the table was cleared finds no
         // other's glyphs.
         auto& faces = FaceIds();
         if (faces.size() >= kMostFaces) faces.clear();
-        const auto [it, added] = faces.try_emplace(font.key(), nextFace_);
+        const auto [it, added] = faces.try_emplace(std::make_tuple(family, pixels, bold, italic), nextFace_);
         nextFace_ += added;
         return it->second;
     }
@@ -71,8 +74,8 @@ class MadeGlyphs {
     static std::uint64_t Key(std::uint32_t face, wchar_t c) {
         return std::uint64_t(face) << 32 | std::uint32_t(c);
     }
-    static std::unordered_map<QString, std::uint32_t>& FaceIds() {
-        thread_local std::unordered_map<QString, std::uint32_t> faces;
+    static std::map<std::tuple<QString, int, bool, bool>, std::uint32_t>& FaceIds() {
+        thread_local std::map<std::tuple<QString, int, bool, bool>, std::uint32_t> faces;
         return faces;
     }
     static std::unordered_map<std::uint64_t, std::optional<QPainterPath>>& Glyphs() {
@@ -117,12 +120,14 @@ class FontFace {
             descent_ = height * 0.22f;
             return;
         }
-        qfont_.setFamily(DeviceFamily(family));
-        qfont_.setPixelSize(std::max(1, static_cast<int>(height)));
+        const QString deviceFamily = DeviceFamily(family);
+        const int pixels = std::max(1, static_cast<int>(height));
+        qfont_.setFamily(deviceFamily);
+        qfont_.setPixelSize(pixels);
         qfont_.setBold(bold);
         qfont_.setItalic(italic);
         metrics_.emplace(qfont_);
-        face_ = MadeGlyphs::FaceOf(qfont_);
+        face_ = MadeGlyphs::FaceOf(deviceFamily, pixels, bold, italic);
         ascent_ = static_cast<float>(metrics_->ascent());
         descent_ = static_cast<float>(metrics_->descent());
         device_ = true;
@@ -152,6 +157,7 @@ class FontFace {
         if (estimated_ > 0) return estimated_ * (c == L' ' ? 0.25f : 0.5f);
         if (!device_) return 0;
         if (!MadeGlyphs::Made(face_, c)) {
+            platform::Checkpoint();  // making a glyph is long work of its own
             MadeGlyphs::Make(face_, c);
             ++made_;
         }
@@ -184,6 +190,7 @@ class FontFace {
             const QPainterPath& glyph = MadeGlyphs::Outline(
                 face_, c,
                 [&] {
+                    platform::Checkpoint();
                     QPainterPath outline;
                     outline.addText(QPointF(), qfont_, QString(QChar(static_cast<char16_t>(c))));
                     return outline;
@@ -511,6 +518,7 @@ EditTextLayout LayoutEditText(const Movie& movie, const EditTextObject& field) {
                 }
             }
             out.lines.push_back(line);
+            platform::Checkpoint(lineEnd - lineStart + 1);
             out.textWidth = std::max(out.textWidth, trimmed + (lineLeft - kTextGutter));
             y += line.height;
             lineStart = lineEnd;

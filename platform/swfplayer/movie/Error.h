@@ -19,6 +19,13 @@ class TooLargeError : public MovieError {
     using MovieError::MovieError;
 };
 
+// Long work ended before it was done (platform::Checkpoint): the program is ending, or the
+// work ran past the processor time it was allowed. What it was making is refused.
+class WorkEndedError : public MovieError {
+  public:
+    using MovieError::MovieError;
+};
+
 }  // namespace swfplayer
 
 #define SWFPLAYER_THROW(where, what) throw ::swfplayer::MovieError(where, __FILE__, __LINE__, what)

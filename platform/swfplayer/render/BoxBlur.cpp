@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/swfplayer/display/StopBetweenRows.h"
+#include "platform/WorkCheckpoint.h"
 
 namespace swfplayer {
 
@@ -29,7 +29,8 @@ struct Box {
 // to 255 * total (total at most 255 * 256).
 struct Divider {
     std::uint64_t reciprocal;
-    explicit Divider(int total) : reciprocal((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(total) + 1) {}
+    explicit Divider(int total)
+        : reciprocal((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(total) + 1) {}
     std::uint8_t operator()(std::int32_t v) const {
         return static_cast<std::uint8_t>((std::uint64_t(std::uint32_t(v)) * reciprocal) >> 40);
     }
@@ -51,7 +52,7 @@ void VerticalPass(const std::uint8_t* src, qsizetype stride, std::uint8_t* dst, 
     const int end = box.end;
     const Divider divide(box.total);
     for (int y = 0; y < rows; ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         const std::uint8_t* __restrict before = row(y - box.half - 1);
         const std::uint8_t* __restrict after = row(y + box.half + 1);
         const std::uint8_t* __restrict leaving = row(y - box.half);
@@ -75,7 +76,7 @@ void HorizontalPass(std::uint8_t* data, int width, int rows, qsizetype stride, c
     const Divider divide(box.total);
     const int reachBefore = (box.half + 1) * channels, reachAfter = box.half * channels;
     for (int y = 0; y < rows; ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         std::uint8_t* __restrict line = data + y * stride;
         std::copy(line, line + n, t);
         std::int32_t s[channels] = {};

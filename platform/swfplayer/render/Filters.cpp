@@ -1,3 +1,4 @@
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/render/Filters.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 #include "platform/NumberCast.h"
 #include "platform/swfplayer/display/BitmapData.h"
-#include "platform/swfplayer/display/StopBetweenRows.h"
 #include "platform/swfplayer/render/BoxBlur.h"
 #include "platform/swfplayer/render/Mul255.h"
 
@@ -68,7 +68,7 @@ Coverage BlurredCoverage(const QImage& layer, const Filter& f, float scale, int 
     const int height = layer.height() + 2 * pad;
     c.values.assign(static_cast<std::size_t>(c.width) * height, invert ? 255 : 0);
     for (int y = 0; y < layer.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         const auto* in = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         std::uint8_t* out = c.values.data() + static_cast<std::size_t>(y + pad) * c.width + pad;
         for (int x = 0; x < layer.width(); ++x)
@@ -91,7 +91,7 @@ enum class Area { Inner, Outer, Full };
 template <class Effect>
 void Compose(QImage& layer, Area area, bool knockout, bool hideObject, Effect effect) {
     for (int y = 0; y < layer.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb src = row[x];
@@ -189,7 +189,7 @@ void Bevel(QImage& layer, const Filter& f, float scale) {
 
 void ColorMatrix(QImage& layer, const float* m) {
     for (int y = 0; y < layer.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb px = row[x];
@@ -222,7 +222,7 @@ void Convolution(QImage& layer, const Filter& f) {
     const int cx = f.matrixX / 2, cy = f.matrixY / 2;
     QImage out(src.size(), QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
             float sr = 0, sg = 0, sb = 0, sa = 0;
@@ -352,14 +352,14 @@ void TransformColors(QImage& layer, const ColorTransform& c) {
     if (c.IsAlphaOnly()) {
         const int k = ClampedInt(std::lround(c.am * 255), 0, 255);
         for (int y = 0; y < layer.height(); ++y) {
-            BetweenRows();
+            platform::Checkpoint(platform::kRowWork);
             auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
             for (int x = 0; x < layer.width(); ++x) row[x] = Scale(row[x], k);
         }
         return;
     }
     for (int y = 0; y < layer.height(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const QRgb px = row[x];
@@ -394,7 +394,7 @@ QImage ApplyDisplacementMap(const QImage& sourceImage, const Filter& f, QPoint o
     const QRgb outside = Premultiplied(f.color);
     const double sx = double(f.scaleX) * scale / 256, sy = double(f.scaleY) * scale / 256;
     for (int y = 0; y < h; ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         // 64 bits: a script may put the map at either end of the int range.
         const long long my = static_cast<long long>(std::floor((y - origin.y()) / scale)) - f.mapPoint.y();

@@ -171,6 +171,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     stage_ = stage;
     painter.setRenderHint(QPainter::Antialiasing, true);
     nesting_ = 0;
+    groups_.clear();  // a frame left unfinished leaves its layers behind
     if (noted_ != movie_) {
         noted_ = movie_;
         notedBudget_ = notedSize_ = notedObjects_ = false;

@@ -399,6 +399,23 @@ const Row kChargedRows[] = {
         "charged_text_extents_of_new_characters",
         "var f = new TextFormat(); f.size = 127; f.font = 'Arial'; var k = 0;",
         "f.getTextExtent(String.fromCharCode(0x4e00 + k++ % 20000) + String.fromCharCode(33 + k % 90));"),
+    // A few characters measured at a large size, all of them made before: each measure's own
+    // work (a field and its faces made, laid out and let go) is charged.
+    ChargedRow("charged_text_extents_of_changing_characters",
+               "var f = new TextFormat(); f.size = 127; f.font = 'Arial'; var k = 0;",
+               "f.getTextExtent(String.fromCharCode(0x4e00 + k++ % 20) + String.fromCharCode(33 + k % 90));"),
+    // An address of 4,096 characters opened into a level, refused for its scheme: converted
+    // and read whole at each call, and charged for its length (the log fills with refusals).
+    [] {
+        Row row = ChargedRow("charged_long_refused_address_opened",
+                             "var s = 'x:'; for (var i = 0; i < 11; ++i) s += s;", "getURL(s, '_level7');");
+        row.line = "address refused";
+        return row;
+    }(),
+    // The root, and a variable of the timeline, read by GetVariable: found without a path made
+    // and looked up again.
+    GetVariableRow("get_variable_of_the_root_in_a_loop", "var p = '_root';"),
+    GetVariableRow("get_variable_of_a_name_in_a_loop", "var a = 1; var p = 'a';"),
     // A field showing such characters, measured after each: their outlines are made too.
     ChargedRow("charged_fields_of_new_characters",
                "var f = new TextFormat(); f.size = 127; f.font = 'Arial'; var k = 0; var h = 0;\n"
@@ -522,6 +539,24 @@ const Row kWorkRows[] = {
          return setup;
      },
      [](const hostile::Run& run) { EXPECT_LT(run.secondsStopping, 1); }},
+    // The clock behind the actions: actions that would last for days, and a tenth of a second
+    // of processor time allowed each budget. Each tick of a plain loop ends at about its time
+    // ("the script ran too long"), and the movie plays on.
+    {"plain_loop_stopped_by_the_clock",
+     [] { return ScriptMovie("var n = 0; this.onEnterFrame = function () { for (;;) ++n; };"); }, kTooLong,
+     false, kMargin, kSeconds,
+     [] {
+         hostile::Setup setup;
+         setup.ticks = 10;
+         setup.limits.scripts.actions = std::uint64_t(1) << 50;
+         setup.limits.scripts.time = 100'000'000;
+         return setup;
+     },
+     [](const hostile::Run& run) {
+         EXPECT_GE(run.typicalTick, 0.1);
+         EXPECT_LE(run.typicalTick, 0.2);
+         EXPECT_EQ(run.droppedTicks, 0);
+     }},
     // An ordinary draw of a clip holding a blurred square, under the player's own budget: drawn
     // whole, its blur reaching past the square's edge.
     {"ordinary_draw_with_a_filter",

@@ -132,6 +132,37 @@ TEST(InterpTest, AStopRequestedWhileAScriptRunsEndsItAndTheScriptsAfterIt) {
         EXPECT_NE(line.find("the player is stopping"), std::string::npos) << line;
 }
 
+// Behind the actions, the processor time of a budget: work charged far below its cost (a
+// native that spins uncharged) still ends at about the time allowed, as the actions would
+// end it, and the block after it runs on a budget of its own.
+TEST(InterpTest, ABudgetsTimeEndsWorkChargedBelowItsCost) {
+    StubHost host;
+    Limits limits;
+    limits.time = 50'000'000;
+    Interp in(host, limits);
+    host.Attach(in);
+    in.DefineOwn(in.Global(), in.Intern("slow"),
+                 Value(in.NewNative([](Interp&, Value, std::span<const Value>) {
+                     const std::int64_t until = platform::ThreadProcessorNanoseconds() + 20'000;
+                     while (platform::ThreadProcessorNanoseconds() < until) {
+                     }
+                     return Value();
+                 })));
+    const std::int64_t start = platform::ThreadProcessorNanoseconds();
+    in.StartTick(1);
+    in.RunBlock(host.RootClip(), Compile("while (true) slow();", 6), 6);
+    const std::int64_t spent = platform::ThreadProcessorNanoseconds() - start;
+    EXPECT_GE(spent, limits.time);
+    // Between two looks at the clock, some thousands of calls.
+    EXPECT_LT(spent, limits.time + Interp::kPollEvery * 20'000 * 2);
+    EXPECT_TRUE(in.Spent());
+    in.StartTick(2);
+    in.RunBlock(host.RootClip(), Compile("trace('next');", 6), 6);
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"next"}));
+    ASSERT_EQ(host.logs.size(), 1u);
+    EXPECT_NE(host.logs[0].find("the script ran too long"), std::string::npos) << host.logs[0];
+}
+
 TEST(InterpTest, TheOperandStackKeepsTheSizeItWasMadeWith) {
     StubHost host;
     Interp in(host, Limits{.stack = 64});

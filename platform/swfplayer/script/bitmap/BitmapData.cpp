@@ -181,15 +181,6 @@ std::uint64_t PixelUnits(double pixels, double weight) {
     return units < 1e18 ? static_cast<std::uint64_t>(units) : std::uint64_t(1e18);
 }
 
-PixelWork::PixelWork(Interp& in, std::uint64_t units)
-    : stop_(
-          [](void* engine) {
-              if (static_cast<Interp*>(engine)->StopRequested()) throw avm1::ScriptAbort{Interp::kStopping};
-          },
-          &in) {
-    in.Work(units);
-}
-
 BitmapDataObject* AsBitmapData(const Value& v) {
     return v.IsObject() && v.o->Is(avm1::ObjectKind::Host) ? dynamic_cast<BitmapDataObject*>(v.o) : nullptr;
 }

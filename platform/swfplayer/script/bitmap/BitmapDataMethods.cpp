@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/display/BitmapOps.h"
 #include "platform/swfplayer/display/PerlinNoise.h"
 #include "platform/swfplayer/script/bitmap/BitmapDataObject.h"
@@ -267,7 +268,7 @@ Value HitTest(Interp& in, Value self, Args args) {
         const PixelWork work(in, PixelUnits(Area(both), kHitTestWeight));
         // Wide counters: a rectangle ending at the largest int must not wrap.
         for (long long y = both.top(); y <= both.bottom(); ++y) {
-            BetweenRows();
+            platform::Checkpoint(platform::kRowWork);
             const long long ya = y - first.y(), yb = y - at.y();
             const long long xa = both.left() - first.x(), xb = both.left() - at.x();
             if (ya < 0 || ya >= d->Height() || yb < 0 || yb >= other->Height() || xa < 0 || xb < 0 ||
@@ -290,7 +291,7 @@ Value HitTest(Interp& in, Value self, Args args) {
     r = r.translated(-first).intersected(d->Rect());
     const PixelWork work(in, PixelUnits(Area(r), kHitTestWeight));
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        BetweenRows();
+        platform::Checkpoint(platform::kRowWork);
         for (int x = r.left(); x <= r.right(); ++x)
             if (solid(*d, x, y, threshold)) return true;
     }

@@ -11,7 +11,6 @@
 
 #include "platform/swfplayer/avm1/Interp.h"
 #include "platform/swfplayer/display/BitmapData.h"
-#include "platform/swfplayer/display/StopBetweenRows.h"
 #include "platform/swfplayer/movie/Records.h"
 
 namespace swfplayer::script {
@@ -45,14 +44,12 @@ inline double Area(const QRect& r) {
 }
 
 // A method's pixel work, charged before it runs: the script stops ("the script ran too long")
-// when the tick's budget cannot pay it, and nothing is done. While it lives, the work looks
-// between its rows whether the program is ending, and stops the script then.
+// when the tick's budget cannot pay it, and nothing is done. The work looks between its rows
+// whether the program is ending or the budget's time is spent (platform::Checkpoint), and the
+// script stops then.
 class PixelWork {
   public:
-    PixelWork(avm1::Interp& in, std::uint64_t units);
-
-  private:
-    StopBetweenRows stop_;
+    PixelWork(avm1::Interp& in, std::uint64_t units) { in.Work(units); }
 };
 
 // The pixels a method acts on; when there are none to act on, null with what the method

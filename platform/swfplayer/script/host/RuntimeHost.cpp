@@ -29,6 +29,8 @@ constexpr int kPropertyCount = 22;
 // What a goto costs against the action budget: it runs the display list's commands, about
 // as long as a few hundred plain actions.
 constexpr std::uint64_t kGotoWork = 256;
+// An address a script opens is read through some times over (see GetUrl).
+constexpr std::size_t kAddressCharsPerUnit = 2;
 // What copying or comparing a name or label costs: an action's time for every 16 characters,
 // so that a loop over names of megabytes ends at the budget as any other.
 std::uint64_t TextWork(std::size_t length) {
@@ -94,6 +96,7 @@ RuntimeHost::~RuntimeHost() = default;
 void RuntimeHost::Attach(avm1::Interp& in) {
     in_ = &in;
     for (const char* name : kPropertyNames) propertyNames_.push_back(in.Intern(name));
+    lockRoot_ = in.Intern("_lockroot");
     rootsId_ = in.GetHeap().AddRoots([this](avm1::Tracer& t) { TraceRoots(t); });
     in.GetHeap().AddWeakTable([this] { SweepTable(); });
 }
@@ -104,6 +107,7 @@ void RuntimeHost::TraceRoots(avm1::Tracer& tracer) {
     for (const auto& [key, object] : objects_)
         if (object->Live()) tracer.Mark(object);
     for (avm1::String* name : propertyNames_) tracer.Mark(name);
+    tracer.Mark(lockRoot_);
     tracer.Mark(clipProto);
     tracer.Mark(videoProto);
     tracer.Mark(buttonProto);
@@ -490,11 +494,19 @@ avm1::Object* RuntimeHost::Root(avm1::Object* timeline) {
 
 Clip& RuntimeHost::RootOf(DisplayObject& object) {
     if (!in_) return object.runtime.Root();
-    avm1::String* lockroot = in_->Intern("_lockroot");
+    // Each clip asked costs a lookup of its object and of a member: _root read from deep in
+    // nested clips is charged for them.
+    std::uint64_t asked = 0;
+    struct Charge {
+        avm1::Interp& in;
+        const std::uint64_t& asked;
+        ~Charge() { in.Spend(asked / 2); }
+    } charge{*in_, asked};
     auto locked = [&](DisplayObject& d) {
+        ++asked;
         const auto it = objects_.find(std::make_pair(static_cast<const Runtime*>(&d.runtime), d.serial));
         if (it == objects_.end() || it->second->Live() != &d) return false;
-        const avm1::Property* lock = it->second->Own().Find(lockroot, false);
+        const avm1::Property* lock = it->second->Own().Find(lockRoot_, false);
         return lock && !lock->IsAccessor() && in_->ToBoolean(lock->Get());
     };
     // From SWF 7 any clip with _lockroot set is _root to what lies inside it; before, only
@@ -722,6 +734,10 @@ void RuntimeHost::EndDrag() {
 }
 
 void RuntimeHost::GetUrl(const avm1::UrlRequest& request) {
+    // The address and its window are copied, lowered and read through several times over
+    // before it is opened, loaded or refused: work by their length (a unit for every few
+    // characters), not one action.
+    if (in_) in_->Work((request.url.size() + request.target.size()) / kAddressCharsPerUnit + 1);
     std::string window = request.target;
     if (request.loadTarget && window.empty()) window = "_level0";
     if (ascii::StartsWithIgnoringCase(request.url, "fscommand:")) {

@@ -216,6 +216,7 @@ class RuntimeHost final : public avm1::DisplayHost {
     // objects are not in it: a thousand clips of one name cost nothing to look through).
     std::unordered_multimap<std::string_view, ClipObject*> vacant_;
     std::vector<avm1::String*> propertyNames_;
+    avm1::String* lockRoot_ = nullptr;  // "_lockroot", as RootOf looks for it
     std::mt19937 random_{std::random_device{}()};
 };
 

@@ -166,6 +166,8 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
         }
     } catch (const TooLargeError& e) {
         why = std::string("too large: ") + e.what();
+    } catch (const WorkEndedError& e) {  // past the tick's time, or the program ending
+        why = e.what();
     } catch (const MovieError& e) {
         why = std::string("damaged: ") + e.what();
     }

@@ -278,7 +278,10 @@ Value GetTextExtent(Interp& in, Value self, Args args) {
     TextFormat f = TextFormat::Defaults();
     f.MergeFrom(FormatOfObject(in, self.o));
     const std::wstring text = WideText(in, Arg(args, 0)).substr(0, EditTextObject::kMaxChars);
-    in.Work(text.size() / 4 + 1);
+    // A field made for the measure, its faces found, laid out and let go: a few hundred
+    // actions' time besides its layout's charge, whatever the text.
+    constexpr std::uint64_t kMeasureUnits = 160;
+    in.Work(text.size() / 4 + kMeasureUnits);
     double wrap = 0;
     if (args.size() > 1 && !args[1].IsNullish()) {
         const double w = in.ToNumber(args[1]);

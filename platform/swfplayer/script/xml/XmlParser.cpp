@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/display/MarkupTokenizer.h"
 
 namespace swfplayer::script {
@@ -36,9 +37,11 @@ class Parser {
 
     XmlParseResult Run() {
         while (result_.status == kOk) {
+            const std::size_t from = tokens_.Position();
             const Tokenizer::Token t = tokens_.Next();
             if (t.kind == Tokenizer::Kind::kDone) break;
             Take(t);
+            platform::Checkpoint(tokens_.Position() - from + 1);
         }
         if (result_.status == kOk && open_ > 0) result_.status = kUnclosed;
         result_.work = tokens_.Position() + nodes_;
