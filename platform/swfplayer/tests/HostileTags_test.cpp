@@ -240,8 +240,7 @@ std::vector<std::uint8_t> CommandsMovie(int sprites, int commands) {
     return tags.Compressed();
 }
 
-// The movie: 6,500 shapes of 4,000 straight edges each, some 60 MB uncompressed in
-// a file of a few hundred KB.
+// 6,500 shapes of 4,000 straight edges each: some 60 MB uncompressed, in a small file.
 std::vector<std::uint8_t> ManyEdges() {
     return ShapesMovie(6500, 4000);
 }
@@ -253,11 +252,13 @@ std::vector<std::uint8_t> SmallShapes() {
 struct Expanding {
     const char* name;
     std::vector<std::uint8_t> (*movie)();
+    std::size_t memory = kMargin;
 };
 // Each makes far more than the narrowed budget from a few MB uncompressed, well under the
-// player's cap on a movie's length.
+// player's cap on a movie's length; the first, of some 60 MB, is inflated beside its file as
+// any compressed movie is.
 const Expanding kExpanding[] = {
-    {"shapes_of_many_edges", ManyEdges},
+    {"shapes_of_many_edges", ManyEdges, kMargin + 64 * kMB},
     {"morph_shapes", [] { return MorphsMovie(400, 10000); }},
     {"font_glyphs", [] { return FontsMovie(20, 5000, 60); }},
     {"text_records", [] { return TextsMovie(200, 1000); }},
@@ -282,7 +283,7 @@ std::vector<Row> ExpandingRows() {
             const std::string source = way.load;
             auto make = kind.movie;
             rows.push_back({std::string(kind.name) + "_" + way.name, [source] { return ScriptMovie(source); },
-                            kTooMuch, true, kMargin, kSeconds,
+                            kTooMuch, true, kind.memory, kSeconds,
                             [make] {
                                 hostile::Setup setup;
                                 setup.ticks = 4;
