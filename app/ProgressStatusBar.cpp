@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -74,18 +75,61 @@ CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
 
 void CStatusPane::SetText(const QString& text) {
     setText(text);
-    UpdateToolTip();
+    Relayout();
     update();
 }
 
-QString CStatusPane::ShownLine() const {
-    QString line = text();
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
+QStringList CStatusPane::Rows(bool* cut) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int width = contentsRect().width();
+    const QString& whole = text();
+    *cut = false;
+    if (!whole.contains(QLatin1Char('\n'))) {
+        *cut = metrics.horizontalAdvance(whole) > width;
+        return {metrics.elidedText(whole, Qt::ElideRight, width)};
+    }
+    // Lines wrapped at word boundaries, a word wider than the pane (a path) anywhere.
+    QStringList rows;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QString line : whole.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        if (line.trimmed().isEmpty()) continue;
+        QTextLayout layout(line, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(std::max(width, 1));
+            QString shown = line.mid(row.textStart(), row.textLength());
+            while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+            rows.append(shown);
+        }
+        layout.endLayout();
+    }
+    if (rows.size() > kMaxRows) {  // the rest on the last row, as far as it goes
+        const QString rest = rows.mid(kMaxRows - 1).join(QLatin1Char(' '));
+        rows = rows.mid(0, kMaxRows - 1);
+        rows.append(rest);
+    }
+    for (QString& row : rows) {
+        if (metrics.horizontalAdvance(row) > width) {  // that rest, or a pane too narrow for a character
+            row = metrics.elidedText(row, Qt::ElideRight, width);
+            *cut = true;
+        }
+    }
+    if (rows.isEmpty()) rows.append(QString());
+    return rows;
+}
+
+QStringList CStatusPane::ShownRows() const {
+    bool cut = false;
+    return Rows(&cut);
 }
 
 bool CStatusPane::IsCut() const {
-    return fontMetrics().horizontalAdvance(ShownLine()) > contentsRect().width();
+    bool cut = false;
+    Rows(&cut);
+    return cut;
 }
 
 QSize CStatusPane::sizeHint() const {
@@ -94,24 +138,39 @@ QSize CStatusPane::sizeHint() const {
 
 QSize CStatusPane::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
-    return {margins.left() + margins.right(), fontMetrics().height() + margins.top() + margins.bottom()};
+    const QFontMetrics metrics = fontMetrics();
+    return {margins.left() + margins.right(),
+            metrics.height() + (rows_ - 1) * metrics.lineSpacing() + margins.top() + margins.bottom()};
 }
 
 void CStatusPane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(ShownLine(), Qt::ElideRight, area.width());
-    style()->drawItemText(&painter, area, int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(),
-                          shown, foregroundRole());
+    const QStringList rows = ShownRows();
+    const QFontMetrics metrics = fontMetrics();
+    // The rows as one block, centred in the pane's height as one line is.
+    const int height = metrics.height() + int(rows.size() - 1) * metrics.lineSpacing();
+    QRect row(area.left(), area.top() + (area.height() - height) / 2, area.width(), metrics.height());
+    const int flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine;
+    for (const QString& shown : rows) {
+        style()->drawItemText(&painter, row, flags, palette(), isEnabled(), shown, foregroundRole());
+        row.translate(0, metrics.lineSpacing());
+    }
 }
 
 void CStatusPane::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    UpdateToolTip();
+    Relayout();
 }
 
-void CStatusPane::UpdateToolTip() {
-    setToolTip(IsCut() ? text() : QString());
+void CStatusPane::Relayout() {
+    bool cut = false;
+    const int rows = int(Rows(&cut).size());
+    setToolTip(cut ? text() : QString());
+    if (rows != rows_) {
+        rows_ = rows;
+        updateGeometry();
+    }
 }
 
 CProgressStatusBar::CProgressStatusBar(QWidget* parent) : QStatusBar(parent) {

@@ -2,8 +2,11 @@
 // The main window's status bar: pane 0 the message pane, pane 1 (140 pixels) the progress
 // pane, pane 2 (90 pixels) the current slide and the size report. While a progress
 // operation runs, a progress bar covers the progress pane, and text given to that pane is
-// drawn over the bar. A text longer than its pane is cut with "..." and shown whole as the
-// pane's tool tip: no text widens the status bar, and with it the window.
+// drawn over the bar. A text of one line longer than its pane is cut with "..." and shown
+// whole as the pane's tool tip; a text of several lines (a failure and its cause) shows
+// them all, wrapped at the pane's width, the bar growing in height for them (up to
+// kMaxRows rows, past which it too is cut). No text widens the status bar, and with it
+// the window.
 
 #include <memory>
 #include <string>
@@ -17,14 +20,19 @@
 #include "app/StatusMessages.h"
 
 // One pane: its whole text (text(), what a screen reader reads) drawn on one line and cut
-// at the pane's width. Its size hints ask for no width, so a long text never makes the
-// layout wider.
+// at the pane's width, or, when it holds line breaks, its lines (empty ones left out) each
+// on rows of their own, wrapped at the pane's width. Its size hints ask for no width, so a
+// long text never makes the layout wider; their height holds the rows.
 class CStatusPane : public QLabel {
   public:
+    static constexpr int kMaxRows = 6;
+
     explicit CStatusPane(QWidget* parent);
     void SetText(const QString& text);
-    // True while the text is wider than the pane (it then shows cut, whole as tool tip).
+    // True while the pane does not show the whole text (it then shows cut, whole as tool tip).
     bool IsCut() const;
+    // The rows drawn, each cut at the pane's width (the last ends with "..." when cut).
+    QStringList ShownRows() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -33,8 +41,11 @@ class CStatusPane : public QLabel {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QString ShownLine() const;
-    void UpdateToolTip();
+    // The rows of the text at the pane's width; cut when it was not shown whole.
+    QStringList Rows(bool* cut) const;
+    void Relayout();
+
+    int rows_ = 1;  // the rows the size hints hold
 };
 
 // The bar with a text drawn over it at (10, 2).

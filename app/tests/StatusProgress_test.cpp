@@ -23,6 +23,11 @@ class StatusProgressTest : public ::testing::Test {
         frame_.reset();
     }
     std::wstring Pane(int pane) const { return frame_->GetStatusBar()->GetPaneText(pane); }
+    // The layouts' requests handled, as the run loop would between texts: a pane's rows
+    // follow its width, the bar's height the rows.
+    void Settle() {
+        for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+    }
     void PressKey(int key) {
         // Queued as a key typed while the operation runs.
         QCoreApplication::postEvent(frame_.get(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -115,8 +120,6 @@ TEST_F(StatusProgressTest, ALongTextIsCutInItsPaneAndNeverWidensTheWindow) {
         bool cut;
     } cases[] = {
         {kMessagePane, folder, true},
-        {kMessagePane, L"SWF File: Total 1234 KB\nSlides 1200 KB\nSounds 34 KB " + std::wstring(200, L's'),
-         true},
         {kSlidePane, L"1200 Slides, 1234:56.7", true},
         {kMessagePane, L"3 Slides, 0:12", false},
         {kSlidePane, L" Slide 2  0:04", false},
@@ -136,6 +139,84 @@ TEST_F(StatusProgressTest, ALongTextIsCutInItsPaneAndNeverWidensTheWindow) {
     app_.SetStatusText(folder);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame_->width(), width);
+}
+
+// A text of several lines (a failure with its cause) shows them all: each line on rows of
+// its own, wrapped at the pane's width, the bar as high as the rows; the window keeps its
+// size. Past the rows a pane holds, the text is cut and whole in the tool tip.
+TEST_F(StatusProgressTest, ATextOfSeveralLinesShowsThemAllWithinTheWindow) {
+    const QSize size = frame_->size();
+    CProgressStatusBar* bar = frame_->GetStatusBar();
+    CStatusPane* pane = bar->Pane(kMessagePane);
+    app_.SetStatusText(L"3 Slides, 0:12");
+    Settle();
+    const int oneLine = bar->height();
+    const QFontMetrics metrics = pane->fontMetrics();
+    const std::wstring path = L"/home/someone/" + std::wstring(150, L'v') + L"/show.wmv";
+    const struct {
+        std::wstring text;
+        QStringList rows;  // empty: as many as the pane's width makes, none cut
+        bool cut;
+    } cases[] = {
+        {L"Video not written: An error occurred writing the Windows Media file\n"
+         L"Cannot write /tmp/show.wmv: No space left on device\n\n"
+         L"In function WMWriter::WriteSample, Code: 80004005",
+         {"Video not written: An error occurred writing the Windows Media file",
+          "Cannot write /tmp/show.wmv: No space left on device",
+          "In function WMWriter::WriteSample, Code: 80004005"},
+         false},
+        {L"Video not written: Audio\r\nAVIERR_FILEWRITE\r\n(AVIStreamWrite 8004406E: No space left on "
+         L"device)",
+         {"Video not written: Audio", "AVIERR_FILEWRITE",
+          "(AVIStreamWrite 8004406E: No space left on device)"},
+         false},
+        {L"Flash file not written\nCannot write " + path + L": No space left on device", {}, false},
+        // Past the rows a pane holds, the rest goes on the last row.
+        {L"1\n2\n3\n4\n5\n6\n7\n8", {"1", "2", "3", "4", "5", "6 7 8"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdWString(c.text).toStdString().substr(0, 60));
+        app_.SetStatusText(c.text);
+        Settle();
+        const QStringList rows = pane->ShownRows();
+        EXPECT_EQ(Pane(kMessagePane), c.text);
+        EXPECT_EQ(frame_->size(), size);
+        EXPECT_EQ(pane->IsCut(), c.cut);
+        EXPECT_EQ(pane->toolTip().toStdWString(), c.cut ? c.text : L"");
+        if (!c.rows.isEmpty()) {
+            EXPECT_EQ(rows, c.rows);
+        } else {
+            // Every character but the spaces the rows break at, in order.
+            QString shown = rows.join(QString()), whole = QString::fromStdWString(c.text);
+            shown.remove(QLatin1Char(' '));
+            whole.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+            EXPECT_EQ(shown, whole);
+            EXPECT_GT(rows.size(), 2);
+        }
+        for (const QString& row : rows)
+            EXPECT_LE(metrics.horizontalAdvance(row), pane->contentsRect().width());
+        EXPECT_GE(pane->contentsRect().height(),
+                  metrics.height() + (rows.size() - 1) * metrics.lineSpacing());
+        EXPECT_LE(pane->geometry().bottom(), bar->height());
+    }
+    // A rest too long for the last row is cut there, whole in the tool tip.
+    std::wstring many;
+    for (int line = 1; line <= 12; ++line) many += L"Line " + std::to_wstring(line) + L" of the text\n";
+    app_.SetStatusText(many);
+    Settle();
+    EXPECT_TRUE(pane->IsCut());
+    EXPECT_EQ(pane->toolTip().toStdWString(), many);
+    const QStringList rows = pane->ShownRows();
+    ASSERT_EQ(rows.size(), CStatusPane::kMaxRows);
+    EXPECT_EQ(rows.front(), "Line 1 of the text");
+    EXPECT_TRUE(rows.back().startsWith("Line 6 of the text Line 7")) << rows.back().toStdString();
+    EXPECT_TRUE(rows.back().endsWith(QChar(0x2026))) << rows.back().toStdString();
+    EXPECT_EQ(frame_->size(), size);
+    // One line again: the bar as high as before.
+    app_.SetStatusText(L"Ready");
+    Settle();
+    EXPECT_EQ(bar->height(), oneLine);
+    EXPECT_EQ(frame_->size(), size);
 }
 
 TEST(StatusWithoutWindow, TextsAreDroppedAndTheFirstStepCancels) {

@@ -81,11 +81,11 @@ class MovedMediaUnderX(unittest.TestCase):
         # Opened from the command line, the show is asked about over the program's window,
         # which is on the screen first, as when a show is opened from the recent files.
         window = find_node(self.app, "frame", where=lambda node: node.parent.getRoleName() == "application"
-                           and node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=10)
+                           and node.getState().contains(self.pyatspi.STATE_SHOWING))
         self.assertIsNotNone(window, "the question came before the main window")
         # The window is the show's from the start: its title and its slide bar.
         self.assertEqual(window.name, "trip - Trevolt")
-        bar = find_node(window, "tool bar", "Slide Bar", timeout=10)
+        bar = find_node(window, "tool bar", "Slide Bar")
         self.assertTrue(bar is not None and bar.getState().contains(self.pyatspi.STATE_SHOWING),
                         "the window shows no slide bar")
         self.press(question, "Yes")

@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
 from accessibility import (AccessibleDesktop, accessible_nodes, accessible_tree, find_node,  # noqa: E402
-                           labelled_by, matching_nodes, press, press_in_background)
+                           labelled_by, matching_nodes, press, press_in_background, settled_focus)
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP = sys.argv[1:4]
 del sys.argv[1:4]
@@ -125,17 +125,15 @@ class ScreenReaderUnderX(unittest.TestCase):
 
         # Tab goes round every control, each said alone by its name: the choices (one stop),
         # the list of shows, the check box, OK and Cancel.
-        first = wait_for(lambda: self.focused(dialog), lambda found: len(found) == 1, timeout=60)
-        self.assertEqual(first, [("radio button", "Create a new slide show")])
-        walked = []
+        # Each stop is taken once the focus has settled on it alone.
+        walked = [settled_focus(lambda: self.focused(dialog))]
+        self.assertEqual(walked[0], [("radio button", "Create a new slide show")])
         for _ in range(5):
-            before = self.focused(dialog)
             self.screen.xdotool("key", "Tab")
-            walked.append(wait_for(lambda: self.focused(dialog), lambda found: found and found != before,
-                                   timeout=60))
-        self.assertEqual([stops[0][0] for stops in walked if len(stops) == 1],
+            walked.append(settled_focus(lambda: self.focused(dialog), walked[-1]))
+        self.assertEqual([stops[0][0] if len(stops) == 1 else stops for stops in walked[1:]],
                          ["list", "check box", "push button", "push button", "radio button"], walked)
-        self.assertEqual([stops[0][1] for stops in walked[1:]],
+        self.assertEqual([stops[0][1] for stops in walked[2:]],
                          ["Don't show this dialog box again", "OK", "Cancel", "Create a new slide show"])
 
         # Alt with a choice's letter chooses it.
@@ -355,12 +353,12 @@ class ScreenReaderUnderX(unittest.TestCase):
         palette = open_palette()
         self.assertEqual(len(cells(palette)), 40, cells(palette))
         self.assertIn("Red", cells(palette))
-        self.assertEqual(wait_for(lambda: cells(palette, pyatspi.STATE_FOCUSED), timeout=60), ["Black"])
+        self.assertEqual(settled_focus(lambda: cells(palette, pyatspi.STATE_FOCUSED)), ["Black"])
         self.assertEqual(cells(palette, pyatspi.STATE_CHECKED), [])
         pick_red(palette)
         # Opened again, it has the keyboard on red, checked and selected.
         palette = open_palette()
-        self.assertEqual(wait_for(lambda: cells(palette, pyatspi.STATE_FOCUSED), timeout=60), ["Red"])
+        self.assertEqual(settled_focus(lambda: cells(palette, pyatspi.STATE_FOCUSED)), ["Red"])
         self.assertEqual(cells(palette, pyatspi.STATE_CHECKED), ["Red"])
         self.assertEqual(cells(palette, pyatspi.STATE_SELECTED), ["Red"])
         pick_red(palette)

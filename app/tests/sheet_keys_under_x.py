@@ -12,7 +12,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import wait_for, write_red_and_blue  # noqa: E402
+from xdisplay import wait_for, wait_for_settled, write_red_and_blue  # noqa: E402
 from slide_sheet_opener import open_first_slide_sheet  # noqa: E402
 from accessibility import AccessibleDesktop, find_node, press  # noqa: E402
 
@@ -44,11 +44,10 @@ class SheetKeysUnderX(unittest.TestCase):
         self.assertIn("Text and Graphics", pages)
 
         def current():
-            """The page shown: its tab is the tab list's focused one."""
-            for tab in tabs:
-                if tab.getState().contains(pyatspi.STATE_FOCUSED):
-                    return tab.name
-            return None
+            """The page shown: its tab is the tab list's one focused tab (None while the focus
+            goes from one tab to the next, which the bus hears as two events)."""
+            focused = [tab.name for tab in tabs if tab.getState().contains(pyatspi.STATE_FOCUSED)]
+            return focused[0] if len(focused) == 1 else None
 
         def walk(start):
             """Each page key in turn, its page waited for; the page it ends on."""
@@ -61,7 +60,7 @@ class SheetKeysUnderX(unittest.TestCase):
             return pages[index]
 
         self.screen.xdotool("windowfocus", "--sync", window)
-        start = wait_for(current, timeout=60)
+        start = wait_for_settled(current, timeout=60)
         self.assertIsNotNone(start)
         walk(start)
 

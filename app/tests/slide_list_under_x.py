@@ -128,6 +128,8 @@ class SlideListUnderX(unittest.TestCase):
 
         # In the sorter: slide 3 dragged to the left edge of slide 1 goes before it.
         def drag():
+            if self.names(slides) != ["1. red.jpg", "2. green.jpg", "3. blue.jpg"]:
+                return  # the drag before was taken, only late: another would move another slide
             sx, sy = self.centre(slides.getChildAtIndex(2))
             x, y, _, height = self.extents(slides.getChildAtIndex(0))
             tx, ty = x + 4, y + height // 3

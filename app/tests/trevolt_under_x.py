@@ -94,7 +94,9 @@ class TrevoltUnderX(unittest.TestCase):
             return popup is not None and popup.getState().contains(self.pyatspi.STATE_SHOWING)
 
         def from_file_menu(*keys):
-            self.keys(window, "alt+f")
+            # A menu that opened late for the try before is used, not closed by Alt+F again.
+            if not menu_shown():
+                self.keys(window, "alt+f")
             if wait_for(menu_shown, timeout=5):
                 for key in keys:
                     self.press(key)
@@ -186,7 +188,8 @@ class TrevoltUnderX(unittest.TestCase):
 
         def from_show_menu():
             if not screen.windows("^Slide Show Properties$", trevolt.pid):
-                self.keys(window, "alt+o")
+                if not menu_shown():
+                    self.keys(window, "alt+o")
                 if wait_for(menu_shown, timeout=5):
                     self.press("w")
 

@@ -33,6 +33,8 @@ const wchar_t* IppJpeg::Error::Message(int code) {
             return L"The image data is garbled";
         case 13:
             return L"not a JPEG stream";
+        case 14:
+            return L"too many scans";
         default:
             return L"unknown error";
     }

@@ -64,6 +64,7 @@ class IppJpeg {
         kNoHeader = 11,
         kGarbled = 12,
         kNotJpeg = 13,
+        kTooManyScans = 14,  // more than primitives::jpeg::kMaxScans
     };
 
     virtual ~IppJpeg() = default;

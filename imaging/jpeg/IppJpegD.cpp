@@ -6,6 +6,7 @@
 
 #include "imaging/jpeg/JpegDecoderServices.h"
 #include "platform/ByteOrder.h"
+#include "platform/primitives/jpeg/JpegOutline.h"
 #include "platform/primitives/jpeg/JpegStandardTables.h"
 
 namespace pj = primitives::jpeg;
@@ -77,6 +78,7 @@ bool IppJpegD::ReadMarkers(bool stopAtScan) {
             case 0xCF:
                 throw Error(kNotSupported);
             case 0xDA: {
+                if (++scans_ > pj::kMaxScans) throw Error(kTooManyScans);
                 const uint32_t n = SegmentLength();
                 const uint32_t start = position_;
                 ReadScanHeader(n);
@@ -305,7 +307,7 @@ void IppJpegD::ReadHeader(const Source& source, JpegImageParams& out) {
     if (headerRead_) throw Error(kSecondHeader);
     data_ = source.data;
     size_ = source.data ? source.size : 0;
-    position_ = std::min(source.start, size_);
+    position_ = start_ = std::min(source.start, size_);
     pendingMarker_ = 0;
     // A stream begins with its start-of-image marker. Anything else is refused from its
     // first bytes, not searched through for a marker: that would read every byte of a

@@ -10,7 +10,10 @@
 // marker) end a sequential picture with ImageFile::PartialReadWarning when its first MCU
 // row was complete, the rows before the failure already written, and with "stream error"
 // otherwise; a progressive picture is produced from the scans that arrived and then ends
-// with the warning. A header whose frame the data could never fill is "stream error".
+// with the warning. A header whose frame the data could never fill is "stream error"; a
+// stream of more scans than primitives::jpeg::kMaxScans (each a pass over the picture,
+// whatever little it carries) is "too many scans", refused from its markers before any
+// scan is decoded.
 
 #include <array>
 #include <functional>
@@ -135,7 +138,9 @@ class IppJpegD : public IppJpegBase {
     bool headerRead_ = false;
     const BYTE* data_ = nullptr;
     uint32_t size_ = 0;
+    uint32_t start_ = 0;  // the stream's start of image
     uint32_t position_ = 0;
+    int scans_ = 0;  // scan headers met
     int pendingMarker_ = 0;
     bool soiSeen_ = false;
     bool frameSeen_ = false;

@@ -8,6 +8,7 @@
 
 #include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/JpegDecoderServices.h"
+#include "platform/primitives/jpeg/JpegOutline.h"
 
 namespace pj = primitives::jpeg;
 
@@ -44,6 +45,9 @@ bool IppJpegD::ReadData(const JpegImageParams& params) {
         throw Error(kNotSupported);
     try {
         CheckOutputFormat();
+        // Counted from the markers before anything is allocated or decoded.
+        if (pj::OutlineStream(data_ + start_, size_ - start_).scans > pj::kMaxScans)
+            throw Error(kTooManyScans);
         AllocateBuffers();
         if (scanPending_) DecodeScan();
         const bool whole = ReadMarkers(false);

@@ -4,6 +4,7 @@
 #include "Libraries/ImageFile/TiffDirectory.h"
 #include "platform/PictureLimits.h"
 #include "imaging/jpeg/JpegDecoderServices.h"
+#include "platform/primitives/jpeg/JpegOutline.h"
 #include "support/StringConvert.h"
 
 namespace {
@@ -22,6 +23,9 @@ std::wstring FileCause(int code, bool ended) {
             return L"The file holds a kind of JPEG picture the program does not read.";
         case IppJpeg::kOutOfMemory:
             return L"There is not enough memory for the picture.";
+        case IppJpeg::kTooManyScans:
+            return L"The picture in the file is made of more scans than the program reads (more than " +
+                   std::to_wstring(primitives::jpeg::kMaxScans) + L").";
         default:
             return std::wstring(L"The picture in the file is damaged (") + IppJpeg::Error::Message(code) +
                    L").";

@@ -380,7 +380,8 @@ std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie
     bytes.resize(size);
     if (file.ReadExactly(bytes.data() + head, size - head) != 0)
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "cannot read " + path.string());
-    side = JpegSize({}, bytes);
+    const PictureWork work = MeasurePicture(bytes);
+    side = work.size;
     if (side.isEmpty() || tooLarge(side))
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "not a picture the player loads: " + path.string());
     const QImage image = DecodeJpeg({}, bytes);
@@ -394,7 +395,7 @@ std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie
     runtime_->Insert(root, kLowestDepth + kDepthOffset,
                      std::make_unique<BitmapObject>(
                          std::make_shared<BitmapData>(image, image.hasAlphaChannel()), &root, *runtime_));
-    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height());
+    return work.Units();
 }
 
 void Player::QueueLevel(PendingLevel load) {
@@ -450,15 +451,15 @@ void Player::LoadLevels() {
         player->levelNumber_ = level;
         player->limits_ = limits_;
         try {
-            std::uint64_t pixels = 0;  // a picture's decoded
+            std::uint64_t pictureUnits = 0;
             if (IsPicture(path))
-                pixels = player->LoadPicture(path, *movie_);
+                pictureUnits = player->LoadPicture(path, *movie_);
             else
                 player->Load(path.string());
             if (!url.empty()) player->runtime_->url = url;
             player->mixer_->SetVolume(mixer_->Volume());
             Player& arrived = *(levels_[level] = std::move(player));
-            engine.Spend(pixels ? Movie::PictureLoadUnits(pixels) : arrived.movie_->LoadUnits());
+            engine.Spend(pictureUnits ? pictureUnits : arrived.movie_->LoadUnits());
             arrived.runtime_->Tick();  // its first frame shows at once
             if (arrived.scripts_) arrived.scripts_->AfterTick();
         } catch (const MovieError& e) {

@@ -179,7 +179,8 @@ class Player {
     void QueueLevel(PendingLevel load);
     void LoadLevels();
     // A picture file into this level player: a movie of one empty frame (version and stage
-    // of level 0's) whose root holds the picture at its origin; its pixels. Throws MovieError.
+    // of level 0's) whose root holds the picture at its origin; what decoding it cost, in
+    // action units (PictureWork::Units). Throws MovieError.
     std::uint64_t LoadPicture(const std::filesystem::path& path, const Movie& host);
     // An address the movie or one of its levels opens (on the level 0 player).
     void OpenUrl(const std::string& url, const std::string& window);

@@ -33,7 +33,7 @@ constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005);
 constexpr HRESULT E_BAD_FILE_TYPE = HRESULT(0x800700DE);
 
 // A failed runtime call; detail says what failed and where in the system's words, when
-// the cause is the system's (a file that cannot be created).
+// the cause is the system's (a file that cannot be created or written).
 struct Failure {
     HRESULT code;
     std::string detail = {};

@@ -25,6 +25,15 @@ void Check(int ffResult, HRESULT code = E_FAIL) {
     if (ffResult < 0) throw Failure{code};
 }
 
+// A failed write to the file (a full disk): the system's words for it, as the file's other
+// failures give.
+void CheckWrite(int ffResult, const std::string& path) {
+    if (ffResult >= 0) return;
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(ffResult, text, sizeof text);
+    throw Failure{E_FAIL, "Cannot write " + path + ": " + text};
+}
+
 struct Input {
     StreamConfig stream;
     WM_MEDIA_TYPE type;
@@ -110,7 +119,7 @@ struct Writer::Impl {
             Check(r);
             av_packet_rescale_ts(packet.get(), in.encoder->time_base, in.avStream->time_base);
             packet->stream_index = in.avStream->index;
-            Check(av_interleaved_write_frame(output, packet.get()));
+            CheckWrite(av_interleaved_write_frame(output, packet.get()), path);
         }
     }
 
@@ -343,8 +352,8 @@ void Writer::EndWriting() {
             if (in.stream.mediaType.IsAudio()) d.DrainAudio(in, true);
             d.Send(in, nullptr);
         }
-        Check(av_write_trailer(d.output));
-        Check(avio_closep(&d.output->pb));
+        CheckWrite(av_write_trailer(d.output), d.path);
+        CheckWrite(avio_closep(&d.output->pb), d.path);
         avformat_free_context(d.output);
         d.output = nullptr;
         if (std::rename(d.tempPath.c_str(), d.path.c_str()) != 0)

@@ -16,6 +16,7 @@
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/halvex/HalvexWindow.h"
 #include "player/reader/PrivateFolder.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(first, "--install-association")) return InstallAssociation(shell::ProgramFilePath());
 
+    KeepToolkitWarningsOff();
     const auto app = MakeApplicationOrExit<QApplication>("halvex", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));
@@ -75,13 +77,16 @@ int main(int argc, char** argv) {
     halvex::ShowSettings settings;
     settings.stopFlag = &player::QuitRequested();
     std::optional<player::ExtractedShow> show;
+    // A signal ends the program at once, wherever its event loop runs; the extracted show
+    // goes first.
+    player::SetQuitCleanup([&show] { show.reset(); });
     try {
         show = player::ExtractStoredShow(program, "halvex");
     } catch (const player::StoredShowError& e) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Halvex"),
             QStringLiteral("The show stored in this program cannot be played.\n%1").arg(e.what()));
-        return player::QuitSignalled() ? player::kQuitSignalStatus : 1;
+        return 1;
     } catch (const win32_exception&) {
         QMessageBox::warning(nullptr, QStringLiteral("Halvex"),
                              QStringLiteral("Failed to create temporary folder"));
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Halvex"),
             QStringLiteral("The show stored in this program cannot be read.\n%1").arg(e.what()));
-        return player::QuitSignalled() ? player::kQuitSignalStatus : 1;
+        return 1;
     }
     if (show) {
         settings.selfPlaying = true;
@@ -103,14 +108,11 @@ int main(int argc, char** argv) {
         settings.moviePath = argv[1];
     }
 
-    if (player::QuitSignalled()) return player::kQuitSignalStatus;
-
     int status = 0;
     {
-        // Its message that the movie cannot be played may take a signal before the loop runs.
         halvex::HalvexWindow window(settings);
         window.show();
-        status = player::ExecUnlessQuit();
+        status = QApplication::exec();
     }
     return status;  // the extracted show goes with `show`
 }

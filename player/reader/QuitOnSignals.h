@@ -1,12 +1,17 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP end the application's event loop instead of the process, so
-// that what the program cleans up at exit (the extracted show) is cleaned up then too. A
-// program that cannot get there (a thread blocked in a read that never returns, a worker
-// its exit waits for) ends all the same: a grace period after the first signal, or at
-// once on a second, the process exits with the signal's status; the next start clears
-// what it left.
+// SIGINT, SIGTERM and SIGHUP end the program as soon as its event loop has a turn (the
+// running tick returns, a message box's loop included), without taking anything apart: a
+// movie of a hundred thousand clips takes seconds to let go of. What must outlast the
+// program is on disk before then (settings are written as they change, a movie's shared
+// objects when it flushes them; those it has not flushed are not written, as a killed Flash
+// Player writes none), so only what the program asks for itself is done (removing the
+// extracted show). A program that cannot get there (a thread blocked in a read that never
+// returns) ends all the same: a grace period after the first signal, or at once on a second,
+// the process exits; the next start clears what it left. The exit status is 128 and the
+// number of the first signal, as a shell reports a program that a signal ended.
 
 #include <atomic>
+#include <functional>
 
 class QCoreApplication;
 
@@ -18,19 +23,11 @@ constexpr unsigned kQuitGraceSeconds = 10;
 // Call once, after the application object exists.
 void QuitOnSignals(QCoreApplication& app, unsigned graceSeconds = kQuitGraceSeconds);
 
-// True once a signal has ended an event loop. A signal that arrives while a start-up message
-// box runs its own loop closes only the box, so the program asks before it opens its window.
-bool QuitSignalled();
+// Runs on the main thread just before a signalled program ends; replaces the one set before.
+void SetQuitCleanup(std::function<void()> cleanup);
 
 // Set by the signal handler itself, at once: work that runs long inside one turn of the event
-// loop (a movie's script) looks at it to end early.
+// loop (a movie's tick) looks at it to end early.
 const std::atomic<bool>& QuitRequested();
-
-// The exit status of a program ended by one of those signals.
-constexpr int kQuitSignalStatus = 128 + 15;
-
-// Runs the application's event loop, unless a signal already ended one (a message box's
-// before the loop began): QCoreApplication::exec starts afresh and would run on.
-int ExecUnlessQuit();
 
 }  // namespace player

@@ -20,6 +20,7 @@
 
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
 #include "player/reader/PrivateFolder.h"
 #include "player/reader/QuitOnSignals.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         early.mode == sorbine::SaverMode::Refused) {
         return Refuse(early);
     }
+    KeepToolkitWarningsOff();
     const auto app = MakeApplicationOrExit<QApplication>("sorbine", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorbine"));
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
     // What a killed saver left behind goes now.
     player::RemoveStalePrivateFolders("sorbine");
     std::optional<player::ExtractedShow> show;
+    // A signal ends the program at once, wherever its event loop runs; the extracted show
+    // goes first.
+    player::SetQuitCleanup([&show] { show.reset(); });
     try {
         show = player::ExtractStoredShow(program, "sorbine");
     } catch (const win32_exception&) {
@@ -136,7 +141,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!show) return 0;  // the plain host carries no show
-    if (player::QuitSignalled()) return player::kQuitSignalStatus;
 
     int status = 0;
     {
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
                              static_cast<unsigned long long>(args.window));
                 return 1;
         }
-        status = player::ExecUnlessQuit();
+        status = QApplication::exec();
     }
     return status;
 }

@@ -7,6 +7,7 @@ usage: players_under_x.py HALVEX_IMAGE SORBINE_IMAGE PICS2SWF MOVIE_FOLDER ASC
 import itertools
 import math
 import os
+import re
 import signal
 import struct
 import subprocess
@@ -84,6 +85,22 @@ this.onEnterFrame = function () {
 };
 """
 
+# A red movie that loads a damaged picture beside it (DAMAGED.jpg) off the stage and paints
+# itself blue once the load has ended, however it ended.
+DAMAGED_PICTURE_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+function paint(colour) {
+    face.clear(); face.beginFill(colour); face.moveTo(0, 0); face.lineTo(100, 0);
+    face.lineTo(100, 100); face.lineTo(0, 100); face.endFill();
+}
+paint(0xFF0000);
+var picture = _root.createEmptyMovieClip("picture", 2);
+picture._x = 2000;
+var loader = new MovieClipLoader();
+loader.onLoadInit = loader.onLoadError = function () { paint(0x0000FF); };
+loader.loadClip("damaged.jpg", picture);
+"""
+
 display = None
 screen = None
 work = None
@@ -148,18 +165,85 @@ def level_storm_movie(name):
     return compiled_movie(LEVEL_STORM_MOVIE.replace("NAME", name), f"{work.name}/storm/{name}")
 
 
+def damaged_picture_movie():
+    """DAMAGED_PICTURE_MOVIE compiled to work/damaged/damaged.swf beside damaged.jpg, the red
+    picture cut off halfway through its data; its path."""
+    os.makedirs(f"{work.name}/damaged", exist_ok=True)
+    picture = read_bytes(f"{work.name}/red.jpg")
+    with open(f"{work.name}/damaged/damaged.jpg", "wb") as f:
+        f.write(picture[:len(picture) // 2])
+    return compiled_movie(DAMAGED_PICTURE_MOVIE, f"{work.name}/damaged/damaged.swf")
+
+
 def duplicate_storm_movie():
     """DUPLICATE_STORM_MOVIE compiled to work/storm.swf; its path."""
     return compiled_movie(DUPLICATE_STORM_MOVIE, f"{work.name}/storm.swf")
 
 
-def seconds_to_end_on_a_signal(test, run):
-    """Sends the running program SIGTERM; the seconds until it ended (with the signal's
-    status)."""
-    start = time.monotonic()
-    run.process.send_signal(signal.SIGTERM)
-    test.assertEqual(exited(run.process), 128 + signal.SIGTERM, run.output())
-    return time.monotonic() - start
+# A signalled program ends without taking its movie apart: the processor time it may spend
+# from the signal to its end, all its threads together. The wall-clock bound only guards
+# against a hang.
+SIGNAL_PROCESSOR_SECONDS = 2
+SIGNAL_HANG_GUARD = 60  # seconds
+
+
+def processor_seconds(pid):
+    """The processor time the running process has spent so far, all its threads together
+    (utime and stime of /proc/PID/stat)."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()  # from the third field on: the name may hold blanks
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def processor_seconds_to_end_on_a_signal(test, run, sent=signal.SIGTERM):
+    """Sends the running program a signal and checks that it ends with the signal's status; the
+    processor time it spent between the two: its total, as wait4 reports it, less what it had
+    spent just before the signal."""
+    pid = run.process.pid
+    before = processor_seconds(pid)
+    run.process.send_signal(sent)
+    guard = time.monotonic() + SIGNAL_HANG_GUARD
+    while True:
+        ended, status, usage = os.wait4(pid, os.WNOHANG)
+        if ended:
+            break
+        if time.monotonic() > guard:
+            run.process.kill()
+            run.process.wait()
+            test.fail(f"still running {SIGNAL_HANG_GUARD} s after the signal: {run.output()}")
+        time.sleep(0.05)
+    run.process.returncode = os.waitstatus_to_exitcode(status)
+    test.assertEqual(run.process.returncode, 128 + sent, run.output())
+    return usage.ru_utime + usage.ru_stime - before
+
+
+def assert_a_signal_ends_it(test, run):
+    """SIGTERM ends the running program within SIGNAL_PROCESSOR_SECONDS of processor time,
+    leaving nothing in its temporary folder."""
+    spent = processor_seconds_to_end_on_a_signal(test, run)
+    test.assertLess(spent, SIGNAL_PROCESSOR_SECONDS, f"processor seconds after the signal; {run.output()}")
+    test.assertEqual(run.left_in_tmp(), [])
+
+
+def movie_shows(colour=None):
+    """When Halvex shows a movie: its window (titled after the movie's file) is shown and, given
+    a colour test, the middle of the movie passes it."""
+    def ready(test, run, title):
+        window = run.window(f"^{re.escape(title)}$")
+        test.assertIsNotNone(window, run.output())
+        if colour:
+            x, y, w, h = screen.shown_geometry(window)
+            test.assertTrue(colour(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, colour)), run.output())
+    return ready
+
+
+def halvex_ended_by_a_signal(test, movie, ready=movie_shows()):
+    """Plays the movie in Halvex until ready(test, run, title) has seen what the row is about,
+    then checks that SIGTERM ends it (assert_a_signal_ends_it); the Run."""
+    run = Run([HALVEX, movie])
+    ready(test, run, os.path.splitext(os.path.basename(movie))[0])
+    assert_a_signal_ends_it(test, run)
+    return run
 
 
 class Run:
@@ -318,28 +402,19 @@ class Halvex(unittest.TestCase):
             self.assertEqual(run.stop(), 128 + signal.SIGTERM, movie)
 
     def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
-        run = Run([HALVEX, pixel_work_movie()])
-        window = run.window("^pixels$")
-        self.assertIsNotNone(window, run.output())
-        x, y, w, h = screen.shown_geometry(window)
-        self.assertTrue(red(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, red)), run.output())
-        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+        halvex_ended_by_a_signal(self, pixel_work_movie(), movie_shows(red))
 
+    # Blue shows the storm well on.
     def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
-        self.signal_once_blue(level_storm_movie("storm.swf"), "storm")
+        halvex_ended_by_a_signal(self, level_storm_movie("storm.swf"), movie_shows(blue))
 
     def test_a_signal_ends_it_in_the_midst_of_a_duplicate_storm(self):
-        self.signal_once_blue(duplicate_storm_movie(), "storm")
+        halvex_ended_by_a_signal(self, duplicate_storm_movie(), movie_shows(blue))
 
-    def signal_once_blue(self, movie, title):
-        """Plays the storm movie until it shows blue (the storm well on), then stops it by a
-        signal, which must take under two seconds."""
-        run = Run([HALVEX, movie])
-        window = run.window(f"^{title}$")
-        self.assertIsNotNone(window, run.output())
-        x, y, w, h = screen.shown_geometry(window)
-        self.assertTrue(blue(screen.wait_for_pixel(x + w // 2, y + (h - BAR) // 2, blue)), run.output())
-        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
+    def test_the_toolkits_warnings_stay_off_stderr(self):
+        # Qt's decoder has its say on a damaged picture; the player's output is its own.
+        run = halvex_ended_by_a_signal(self, damaged_picture_movie(), movie_shows(blue))
+        self.assertEqual(run.output(), "")
 
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
         folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")
@@ -479,19 +554,20 @@ class Sorbine(unittest.TestCase):
         self.assertEqual(second.stop(), 128 + signal.SIGTERM)
         self.assertEqual(first.left_in_tmp(), [])
 
-    def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
-        run = Run([self.saver("Pixel Work", read_bytes(pixel_work_movie())), "-s"])
-        self.assertIsNotNone(run.window("^Pixel Work$"), run.output())
-        self.assertTrue(red(screen.wait_for_pixel(512, 384, red)), run.output())
-        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
-        self.assertEqual(run.left_in_tmp(), [])
+    def saver_ended_by_a_signal(self, name, movie, colour):
+        """Plays the movie in a saver full screen until the screen's middle passes the colour
+        test, then checks that SIGTERM ends it."""
+        run = Run([self.saver(name, read_bytes(movie)), "-s"])
+        self.assertIsNotNone(run.window(f"^{name}$"), run.output())
+        self.assertTrue(colour(screen.wait_for_pixel(512, 384, colour)), run.output())
+        assert_a_signal_ends_it(self, run)
 
+    def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
+        self.saver_ended_by_a_signal("Pixel Work", pixel_work_movie(), red)
+
+    # Blue shows the storm well on.
     def test_a_signal_ends_it_in_the_midst_of_a_level_load_storm(self):
-        run = Run([self.saver("Level Storm", read_bytes(level_storm_movie("brisplay.swf"))), "-s"])
-        self.assertIsNotNone(run.window("^Level Storm$"), run.output())
-        self.assertTrue(blue(screen.wait_for_pixel(512, 384, blue)), run.output())  # the storm well on
-        self.assertLess(seconds_to_end_on_a_signal(self, run), 2)
-        self.assertEqual(run.left_in_tmp(), [])
+        self.saver_ended_by_a_signal("Level Storm", level_storm_movie("brisplay.swf"), blue)
 
     def test_options_switch_shows_the_message(self):
         run = Run([self.saver("Options"), "-c"])

@@ -403,5 +403,5 @@ VideoResult ExportVideoAVI(CTrevoltDoc& document, const AviSettings& settings, c
     } catch (const std::exception& e) {
         fail(L"An unknown error occurred\n" + Utf8ToWide(e.what()));
     }
-    return EndVideoExport(observer, cancelled, failure);
+    return EndVideoExport(document, observer, cancelled, failure);
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "document/FormatTime.h"
+#include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "publish/video/FrameCapture.h"
 #include "support/PathName.h"
@@ -50,16 +52,19 @@ std::wstring VideoPositionText(long frame, int frameRate) {
     return text;
 }
 
-VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, const std::wstring& failure) {
-    observer.SetStatusText(2, L"");
+VideoResult EndVideoExport(CTrevoltDoc& document, BuildObserver& observer, bool cancelled,
+                           const std::wstring& failure) {
     if (cancelled) {
+        observer.SetStatusText(2, L"");
         observer.SetStatusText(0, L"Video creation cancelled");
         return VideoResult::kCancelled;
     }
     if (!failure.empty()) {
+        observer.SetStatusText(2, ShowLengthText(document.GetSlideCount(), document.UpdateSlideStartTimes()));
         observer.SetStatusText(0, L"Video not written: " + failure);
         return VideoResult::kFailed;
     }
+    observer.SetStatusText(2, L"");
     observer.SetStatusText(0, L"Video creation complete");
     return VideoResult::kComplete;
 }
@@ -104,7 +109,7 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
         if (!video) {
             const std::wstring failure = L"The Windows Media Profile does not contain a video stream!";
             observer.ShowMessage(failure);
-            return EndVideoExport(observer, false, failure);
+            return EndVideoExport(document, observer, false, failure);
         }
         writer->SetProfile(profile);
         capture.Create(titleSafe, width, height);
@@ -151,11 +156,11 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
     } catch (const WMException& e) {
         const std::wstring failure = WMErrorText(e, L"An error occurred configuring Windows Media");
         observer.ShowMessage(failure);
-        return EndVideoExport(observer, false, failure);
+        return EndVideoExport(document, observer, false, failure);
     } catch (const AudioFile::Error& e) {
         const std::wstring failure = e.FormatMessage(L"");
         observer.ShowMessage(failure);
-        return EndVideoExport(observer, false, failure);
+        return EndVideoExport(document, observer, false, failure);
     }
 
     bool cancelled = false;
@@ -212,5 +217,5 @@ VideoResult ExportVideoWMV(const std::wstring& path, const WMProfile& profile, C
         }
     }
     writer.reset();
-    return EndVideoExport(observer, cancelled, failure);
+    return EndVideoExport(document, observer, cancelled, failure);
 }

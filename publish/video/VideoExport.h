@@ -24,9 +24,11 @@ enum class VideoResult {
 std::wstring CreatingVideoText(int width, int height, double frameRate);
 // "%02d:%02d:%02d": minutes (not wrapped), seconds, frame within the second.
 std::wstring VideoPositionText(long frame, int frameRate);
-// How an export ended, told in the status panes (pane 2 cleared), as its result: failed
-// when the failure's text is not empty.
-VideoResult EndVideoExport(BuildObserver& observer, bool cancelled, const std::wstring& failure);
+// How an export ended, told in the status panes as its result: failed when the failure's
+// text is not empty. Pane 2 is cleared, after a failure it shows the show's slide count
+// and length, as after any other failed publish.
+VideoResult EndVideoExport(CTrevoltDoc& document, BuildObserver& observer, bool cancelled,
+                           const std::wstring& failure);
 
 // The Windows Media export: frame size and rate from the profile's (last) video stream,
 // sound when it has an audio stream; the movie is built at the rounded rate and frame j is

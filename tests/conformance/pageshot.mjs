@@ -3,16 +3,17 @@
 // Opens a published web page, served by the caller, in Debian's headless Chromium as a
 // visitor's browser opens it: nothing is added to the page, so it plays its movie only
 // through the web player it loads itself. Waits until that player (Ruffle) has loaded the
-// movie, then writes a screenshot of the page N ms (1500) later and prints, as JSON, the
-// page's title, the player's element, the paths the page fetched and the page's text. Exits
-// non-zero when the page or the player reports an error or the movie does not load. With
-// --no-player the page is taken as it stands once loaded (a page that plays nothing, as one
-// opened from the disk), and its player is null. One browser launch.
+// movie, then writes a screenshot of the page N ms (1500) later, once the player has caught
+// up with them, and prints, as JSON, the page's title, the player's element, the paths the
+// page fetched and the page's text. Exits non-zero when the page or the player reports an
+// error or the movie does not load. With --no-player the page is taken as it stands once
+// loaded (a page that plays nothing, as one opened from the disk), and its player is null.
+// One browser launch.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { CHROMIUM, CHROMIUM_FLAGS, isRuffleProblem } from "./lib/player.mjs";
+import { CHROMIUM, CHROMIUM_FLAGS, caughtUp, isRuffleProblem } from "./lib/player.mjs";
 
 const [url, out, ...rest] = process.argv.slice(2);
 if (!out) {
@@ -52,6 +53,7 @@ try {
     }, null, { timeout: 60000 });
   }
   await tab.waitForTimeout(ms);
+  await caughtUp(tab);
   await tab.screenshot({ path: out });
   const title = await tab.title();
   const player = await tab.evaluate(() => document.querySelector("ruffle-object, ruffle-embed")?.localName ?? null);

@@ -11,7 +11,7 @@
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
 import { SHOWN_LINE, withGotoFrame } from "./lib/inject.mjs";
-import { forEachMovie, rufflePage, START_TRACED } from "./lib/player.mjs";
+import { forEachMovie, rufflePage, screenshot, START_TRACED } from "./lib/player.mjs";
 
 const args = process.argv.slice(2);
 let tabs = 1;
@@ -64,7 +64,7 @@ const failed = await forEachMovie(
     if (job.frame)
       await tab.waitForFunction((line) => window.traced?.includes(line), SHOWN_LINE, { timeout: 60000, polling: 20 });
     await tab.waitForTimeout(frameMs * 3 + (job.ms ?? 500));
-    await tab.locator("#player").screenshot({ path: job.out, timeout: 60000 });
+    await screenshot(tab, job.out);
     console.log(JSON.stringify({ out: job.out, ok: true, ...(problems.length ? { warnings: problems } : {}) }));
   },
   (job, e) => console.log(JSON.stringify({ out: job.out, ok: false, error: e.message })),

@@ -96,8 +96,7 @@ const failed = await forEachMovieInOneTab(
     for (const event of movie.events) await deliver(tab, event);
     await waitForLine(tab, until);
     if (movie.shot) {
-      // Drawing follows the frame that traced the line.
-      await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      // Drawing follows the frame that traced the line (screenshot waits for it).
       await tab.waitForTimeout(250);
       await screenshot(tab, movie.shot);
     }

@@ -14,8 +14,9 @@
 //                                                browser: "ArrowLeft", "Home", "m"); click first
 // Any step may carry "shot": "NAME.png", a screenshot of the stage after it (in --out DIR,
 // default the current folder); a "get" or "frame" with "until": VALUE reads again, a
-// frame apart, until it reads VALUE or the timeout passes. Paths are the hosts' own: "/" is the show's root. The host
-// movie is written by swfhost (--host-tool, else $SWFHOST, else build/tests/conformance/swfhost
+// frame apart, until it reads VALUE or the timeout passes (with "changed": true, until it
+// reads other than the read before it). Paths are the hosts' own: "/" is the show's root.
+// The host movie is written by swfhost (--host-tool, else $SWFHOST, else build/tests/conformance/swfhost
 // of this source tree). Exits non-zero when Ruffle logs an ERROR or WARN line.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";

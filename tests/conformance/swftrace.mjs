@@ -1,15 +1,15 @@
 #!/usr/bin/env node
 // swftrace [--ms N] [--until LINE] [--allow-warnings] FILE...
 // Plays each movie in Ruffle (one headless Chromium for all) for N milliseconds (1000) after
-// its first frame and prints one JSON line per movie: {"movie", "ok": true, "trace": [lines]},
-// or {"movie", "ok": false, "error"}. A trace line that holds line breaks stays one entry.
+// its first frame, and until Ruffle has caught up with them, and prints one JSON line per
+// movie: {"movie", "ok": true, "trace": [lines]}, or {"movie", "ok": false, "error"}. A trace line that holds line breaks stays one entry.
 // --until: a movie plays until it traces LINE (left out of the lines), within N ms (then it
 // fails); such movies play one after another in one tab (Ruffle starts once; each movie
 // gets a fresh player), in the first movie's stage size. --allow-warnings: Ruffle's WARN lines go to stderr instead of failing the movie.
 // Exits non-zero when a movie could not be played or Ruffle logged an ERROR or WARN line.
 import fs from "node:fs";
 import { movieBytes, readHeader } from "./lib/check.mjs";
-import { forEachMovie, forEachMovieInOneTab, isRuffleWarning, rufflePage, START_TRACED } from "./lib/player.mjs";
+import { caughtUp, forEachMovie, forEachMovieInOneTab, isRuffleWarning, rufflePage, START_TRACED } from "./lib/player.mjs";
 
 function usage() {
   console.error("usage: swftrace [--ms N] [--until LINE] [--allow-warnings] FILE...");
@@ -45,6 +45,7 @@ const movies = files.map((file) => {
 async function traced(tab) {
   if (until === null) {
     await tab.waitForTimeout(ms);
+    await caughtUp(tab);
     return tab.evaluate(() => window.traced);
   }
   await tab

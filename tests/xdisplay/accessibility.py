@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import threading
 
-from xdisplay import XDisplay, wait_for
+from xdisplay import XDisplay, wait_for, wait_for_settled
 
 
 class SessionBus:
@@ -207,6 +207,14 @@ def find_node(top, role=None, name=None, starts=None, where=None, timeout=60):
                 pass
         return None
     return wait_for(find, timeout=timeout)
+
+
+def settled_focus(focused, before=None, timeout=60):
+    """focused()'s answer (the controls with the keyboard focus) once it names exactly one
+    control, another than before, alike on consecutive reads: the bus hears one control
+    lose the focus and the next gain it as separate events, so a read between them finds
+    both or neither. Its last answer when the focus never settles so."""
+    return wait_for_settled(focused, lambda found: len(found) == 1 and found != before, timeout=timeout)
 
 
 def labelled_by(node, label):

@@ -37,6 +37,21 @@ def wait_for(probe, done=bool, timeout=WAIT):
         time.sleep(0.2)
 
 
+def wait_for_settled(probe, done=bool, timeout=WAIT, reads=2):
+    """As wait_for, but done(value) must hold for one value read `reads` times in a row: a
+    state that changes in steps (the focus leaves one control and comes to the next as
+    separate events) is taken once it has stopped changing, never half-way."""
+    seen = []
+
+    def settled():
+        seen.append(probe())
+        del seen[:-reads]
+        return seen[-1]
+
+    return wait_for(settled, lambda value: done(value) and len(seen) == reads
+                    and all(each == value for each in seen), timeout)
+
+
 def repeat_until(action, done, timeout=WAIT, patience=3):
     """Does action, waits up to patience seconds for done(), and does it again until done()
     holds or timeout seconds have passed; done()'s last answer. For input that can arrive

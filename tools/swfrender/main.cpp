@@ -23,10 +23,19 @@
 // getTimer and the interval timers read the frame clock (the ticks at the movie's frame
 // rate, however fast they run), so that runs are reproducible; --wall-clock plays the ticks
 // in real time at the frame rate with the real clock, the intervals checked between them.
+// SIGINT, SIGTERM and SIGHUP end the run after the tick they come in (whose script ends at
+// once), with status 128 and the signal's number and without taking the movie apart; one
+// that comes while the outputs are written ends it at once, with nothing of them written
+// but those already complete. Qt's own warnings are kept off stderr, which holds only
+// swfrender's lines.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,11 +49,55 @@
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "tools/swfrender/Events.h"
 
 namespace {
 
 constexpr int kMaxStageSide = 4096;
+// Seconds a signalled run has to reach the end of its tick.
+constexpr unsigned kSignalGraceSeconds = 10;
+
+std::atomic<bool> stopping{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+volatile std::sig_atomic_t endingSignal = SIGTERM;
+// While set, the outputs' temporary files (`partials`) are being written.
+std::atomic<bool> writingOutputs{false};
+std::string partials[2];
+
+// The grace period ran out, a second signal came, or the outputs were being written.
+extern "C" void EndNow(int) {
+    if (writingOutputs.load())
+        for (const std::string& partial : partials)
+            if (!partial.empty()) ::unlink(partial.c_str());
+    ::_exit(128 + endingSignal);
+}
+
+extern "C" void OnSignal(int signal) {
+    if (stopping.exchange(true)) EndNow(0);
+    endingSignal = signal;
+    if (writingOutputs.load()) EndNow(0);
+    ::alarm(kSignalGraceSeconds);
+}
+
+void EndOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    struct sigaction late = {};
+    late.sa_handler = EndNow;
+    sigemptyset(&late.sa_mask);
+    ::sigaction(SIGALRM, &late, nullptr);
+}
+
+// Once a signal came, the run ends here: nothing it made is let go, nothing more is written.
+void EndIfSignalled() {
+    if (!stopping.load()) return;
+    std::fflush(nullptr);
+    std::_Exit(128 + endingSignal);
+}
 
 int Usage(std::FILE* to = stderr, int status = 2) {
     std::fprintf(to,
@@ -67,9 +120,18 @@ int Usage(std::FILE* to = stderr, int status = 2) {
 void WaitRunningTimers(swfplayer::Player& player, double due) {
     constexpr double kCheckMs = 10;
     for (double now = swfplayer::Player::SteadyClock(); now < due; now = swfplayer::Player::SteadyClock()) {
+        EndIfSignalled();
         player.RunTimers();
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(kCheckMs, due - now)));
     }
+}
+
+// Through a temporary file renamed into place: nothing half written under the name.
+bool WritePng(const QImage& image, const std::string& path, const std::string& partial) {
+    if (image.save(QString::fromStdString(partial), "PNG") && ::rename(partial.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(partial.c_str());
+    return false;
 }
 
 std::string Json(const std::string& s) {
@@ -143,20 +205,6 @@ void Deliver(const swfrender::Event& e, swfplayer::Player& player, swfplayer::Fl
             control.TGotoFrame("/", e.number);
             break;
     }
-}
-
-QtMessageHandler toolkitHandler = nullptr;
-
-// Every Qt application looks into the runtime folder as it starts (for a Flatpak sandbox's
-// mark) and, with XDG_RUNTIME_DIR unset, says that it chose one itself: nothing a render is
-// about, kept off stderr as trevolt-build keeps it off. Every other message passes.
-void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    if (toolkitHandler)
-        toolkitHandler(type, context, text);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 }  // namespace
@@ -248,10 +296,12 @@ int main(int argc, char** argv) {
                      [](const auto& a, const auto& b) { return a.tick < b.tick; });
     if (!events.empty()) ticks = std::max(ticks, events.back().tick);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    toolkitHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
+    KeepToolkitWarningsOff();
     QGuiApplication app(argc, argv);
+    EndOnSignals();
     try {
         swfplayer::Player player;
+        player.SetStopFlag(&stopping);
         player.openUrl = [](const std::string& url, const std::string& window) {
             std::cerr << "swfrender: the movie opens " << url << " in " << window << "\n";
         };
@@ -269,6 +319,7 @@ int main(int argc, char** argv) {
         };
         if (wallClock) player.SetClock(&swfplayer::Player::SteadyClock);
         player.Load(movie);
+        EndIfSignalled();
         const double start = swfplayer::Player::SteadyClock();
         const double period = 1000.0 / std::max(player.FrameRate(), 1.f);  // as the widget plays it
         player.RecordAudio(!wav.empty());
@@ -279,6 +330,7 @@ int main(int argc, char** argv) {
             if (wallClock) WaitRunningTimers(player, start + static_cast<double>(tick - 1) * period);
             for (; next != events.end() && next->tick == tick; ++next) Deliver(*next, player, control);
             player.Step();
+            EndIfSignalled();
         }
         if (width) {
             player.SetViewSize(QSize(width, height));
@@ -308,12 +360,18 @@ int main(int argc, char** argv) {
             }
             vars += (vars.empty() ? "" : ", ") + Json(name) + ": " + value;
         }
+        // WriteWav's temporary name, and the picture's alike.
+        partials[0] = out.empty() ? "" : out + ".part";
+        partials[1] = wav.empty() ? "" : wav + ".part";
+        writingOutputs = true;
+        EndIfSignalled();
         for (const std::string& line : player.Log()) std::cerr << "swfrender: " << line << "\n";
-        if (!out.empty() && !image.save(QString::fromStdString(out), "PNG")) {
+        if (!out.empty() && !WritePng(image, out, partials[0])) {
             std::cerr << "swfrender: cannot write " << out << "\n";
             return 1;
         }
         if (!wav.empty()) swfplayer::WriteWav(wav, player.RecordedAudio(), swfplayer::Mixer::kRate, 2);
+        writingOutputs = false;
         std::printf("{\"frame\": %d, \"width\": %d, \"height\": %d%s}\n", player.FrameNumber(), size.width(),
                     size.height(), gets.empty() ? "" : (", \"vars\": {" + vars + "}").c_str());
     } catch (const std::exception& e) {

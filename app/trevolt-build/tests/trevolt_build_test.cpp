@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +22,9 @@
 #include "content/SlideTransition.h"
 #include "document/TrevoltDoc.h"
 #include "imaging/jpeg/JpegBmp.h"
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "support/PathName.h"
+#include "tests/fifo/HeldChild.h"
 
 namespace {
 
@@ -165,9 +169,9 @@ class TrevoltBuild : public ::testing::Test {
         return "\"" + (dir_ / name).string() + "\"";
     }
     std::string At(const std::string& name) { return "\"" + (dir_ / name).string() + "\""; }
-    // The arguments of a build kept busy for a while: one detailed picture ("busy.jpg") shown
-    // by many slides, into the movie named.
-    std::vector<std::string> BusyBuild(const std::string& movie) {
+    // The arguments of a build of a movie of many megabytes: one detailed picture
+    // ("busy.jpg") shown by many slides, into the movie named.
+    std::vector<std::string> ManySlides(const std::string& movie) {
         WinBitmap picture(2000, 1500, 24);
         for (int y = 0; y < picture.Height(); ++y) {
             BYTE* row = picture.Row(y);
@@ -430,6 +434,44 @@ TEST_F(TrevoltBuild, HugePicturesAreDecodedAtTheSizeShownOrRefused) {
     }
 }
 
+// A progressive picture of some 30,000 scans, each a pass over its 4,096 x 4,096 pixels for a
+// decoder (a minute of processor time), is refused from its markers: a failed file, named with
+// why, the rest of the show built, in a small part of that time.
+TEST_F(TrevoltBuild, APictureOfMoreScansThanTheDecoderReadsIsRefusedAtOnce) {
+    const char* cjpeg = "/usr/bin/cjpeg";
+    ASSERT_TRUE(fs::exists(cjpeg)) << "install the packages of scripts/deps/jpeg.txt";
+    {
+        std::ofstream ppm(dir_ / "one.ppm", std::ios::binary);
+        ppm << "P6\n4096 4096\n255\n";
+        const std::string row = [] {
+            std::string r;
+            for (int x = 0; x < 4096; ++x) r += "\xC8\x3C\x1E";
+            return r;
+        }();
+        for (int y = 0; y < 4096; ++y) ppm << row;
+    }
+    ASSERT_EQ(
+        std::system(
+            (std::string(cjpeg) + " -progressive -outfile " + At("one.jpg") + " " + At("one.ppm")).c_str()),
+        0);
+    const std::string one = Bytes(dir_ / "one.jpg");
+    const std::vector<std::uint8_t> many = jpegscans::RepeatFirstAcScans(
+        std::vector<std::uint8_t>(one.begin(), one.end()), 9998);  // 30,004 scans
+    std::ofstream(dir_ / "many.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(many.data()), std::streamsize(many.size()));
+
+    const Outcome built = RunBuild(Picture("r.jpg", 0xFF0000) + " " + At("many.jpg") + " -o " + At("m.swf"),
+                                   "prlimit --cpu=10");
+    EXPECT_EQ(built.status, 3) << built.out;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+    EXPECT_EQ(report["slides"].toArray().size(), 1);
+    const QJsonArray failed = report["failed"].toArray();
+    ASSERT_EQ(failed.size(), 1) << built.out;
+    EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / "many.jpg").string());
+    EXPECT_EQ(failed[0].toObject()["message"].toString().toStdString(),
+              "The picture in the file is made of more scans than the program reads (more than 500).");
+}
+
 // The symbol font the build installs in the temporary folder goes with it.
 TEST_F(TrevoltBuild, NothingIsLeftInTheTemporaryFolder) {
     fs::create_directories(dir_ / "tmp");
@@ -477,67 +519,45 @@ TEST_F(TrevoltBuild, ASoundThatCannotBeReadIsAFailedFile) {
 }
 
 // Ctrl-C while the movie is built cancels as Escape does: status 130 and no file left.
+// The build's stderr is a pipe the test has filled, so the build cannot get past its first
+// line of progress, nor end, until the test reads; SIGINT goes once the build handles it.
 TEST_F(TrevoltBuild, CtrlCCancelsAndLeavesNoFile) {
-    std::vector<std::string> args = BusyBuild("cancelled.swf");
-
-    int err[2];
-    ASSERT_EQ(pipe(err), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(err[1], STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(err[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(err[1]);
-    std::string said;
-    char buffer[512];
-    bool signalled = false;
-    ssize_t n = 0;
-    while ((n = read(err[0], buffer, sizeof buffer)) > 0) {
-        said.append(buffer, std::size_t(n));
-        // Once the build shows progress it is under way.
-        if (!signalled && said.find("progress") != std::string::npos) {
-            kill(child, SIGINT);
-            signalled = true;
-        }
-    }
-    close(err[0]);
+    testfifo::HeldChild build(ManySlides("cancelled.swf"));
+    ASSERT_GT(build.Pid(), 0);
+    const bool handled = build.SignalOnceHandled(SIGINT);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(signalled) << said;
+    const std::string said = build.Finish(status);
+    ASSERT_TRUE(handled) << "the build never took Ctrl-C: " << said;
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 130) << said;
     EXPECT_NE(said.find("cancelled"), std::string::npos) << said;
+    EXPECT_EQ(said.find("progress 100%"), std::string::npos) << said;
     // Nothing half-written either.
     for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().filename(), "busy.jpg");
 }
 
 // A build killed outright while it writes the movie leaves the old movie whole and its
 // temporary beside it; the next build to that name takes the temporary away, and nothing
-// else.
+// else. The kernel ends the build (SIGXFSZ) when the movie being written passes the file
+// size it may write, well short of the whole movie.
 TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
     std::ofstream(dir_ / "killed.swf") << "the old movie";
     std::ofstream(dir_ / "killed.swf.backup") << "the user's";
-    std::vector<std::string> args = BusyBuild("killed.swf");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    constexpr rlim_t kWritten = 1 << 20;
+    testfifo::HeldChild build(ManySlides("killed.swf"), [&] {
+        const rlimit size{kWritten, kWritten}, core{0, 0};
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &core);
+        signal(SIGXFSZ, SIG_DFL);
+        sigset_t unblocked;
+        sigemptyset(&unblocked);
+        sigaddset(&unblocked, SIGXFSZ);
+        sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    });
+    ASSERT_GT(build.Pid(), 0);
+    int status = 0;
+    const std::string said = build.Finish(status);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status << " " << said;
     // The temporaries beside the movie; with written bytes only: the movie itself, not the
     // empty one the build makes first to see that the movie can be written.
     auto temporaries = [&](bool written) {
@@ -549,12 +569,9 @@ TEST_F(TrevoltBuild, TheNextBuildRemovesTheTemporaryOfAKilledOne) {
                 found.push_back(entry.path());
         return found;
     };
-    // Killed once the movie is being written; the build takes far longer than this wait.
-    for (int i = 0; i < 12000 && temporaries(true).empty(); ++i) usleep(10'000);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(temporaries(true).size(), 1u);
+    const std::vector<fs::path> killed = temporaries(true);
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(fs::file_size(killed[0]), kWritten);
     EXPECT_EQ(Bytes(dir_ / "killed.swf"), "the old movie");
 
     ASSERT_EQ(RunBuild(Picture("r.jpg", 0xFF0000) + " -o " + At("killed.swf")).status, 0);

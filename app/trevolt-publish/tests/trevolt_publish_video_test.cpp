@@ -7,16 +7,15 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "Libraries/mfcgdi/WinBitmap.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "app/trevolt-publish/tests/CommandRun.h"
+#include "tests/fifo/HeldChild.h"
 
 namespace {
 
@@ -128,29 +127,22 @@ TEST_F(PublishVideo, ChoicesThatCannotBeMadeAreRefusedWithoutAFile) {
     for (const char* name : {"x.mov", "x.avi", "x.wmv"}) EXPECT_FALSE(fs::exists(dir_ / name));
 }
 
+// Ctrl-C while the frames are made cancels: status 130 and no file left. The program cannot
+// get past its first line on stderr (a pipe the test has filled), nor end, until the test
+// reads: SIGINT goes once the program handles it.
 TEST_F(PublishVideo, CtrlCDuringTheFramesCancelsAndLeavesNoFile) {
     const fs::path out = dir_ / "long.avi";
-    const fs::path err = dir_ / "stderr.txt";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::freopen(err.c_str(), "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
-        const std::string a = (dir_ / "a.jpg").string(), b = (dir_ / "b.jpg").string(), o = out.string();
-        execl(TREVOLT_PUBLISH, TREVOLT_PUBLISH, "video", a.c_str(), b.c_str(), "--seconds", "30", "-o",
-              o.c_str(), "--size", "640x480", "--fps", "30", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Bytes(err).find("Creating Video") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    kill(child, SIGINT);
+    testfifo::HeldChild publish({TREVOLT_PUBLISH, "video", (dir_ / "a.jpg").string(),
+                                 (dir_ / "b.jpg").string(), "--seconds", "30", "-o", out.string(), "--size",
+                                 "640x480", "--fps", "30"});
+    ASSERT_GT(publish.Pid(), 0);
+    const bool handled = publish.SignalOnceHandled(SIGINT);
     int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130) << Bytes(err);
-    EXPECT_NE(Bytes(err).find("Video creation cancelled"), std::string::npos);
+    const std::string said = publish.Finish(status);
+    ASSERT_TRUE(handled) << "Ctrl-C never taken: " << said;
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << said;
+    EXPECT_NE(said.find("Video creation cancelled"), std::string::npos) << said;
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_NE(entry.path().filename().string().rfind("long.avi", 0), 0u) << entry.path();  // nor a part
 }

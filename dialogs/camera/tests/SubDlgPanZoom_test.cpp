@@ -27,9 +27,7 @@ struct PanZoomEditor : CameraFixture {
         EXPECT_TRUE(QTest::qWaitFor([this] { return editor->IsReady(); }, 10000));
     }
     bool Enabled(int id) { return GetDlgItem(editor, id)->isEnabled(); }
-    QString Cell(int row, int column) {
-        return editor->List().model()->index(row, column).data().toString();
-    }
+    QString Cell(int row, int column) { return editor->List().model()->index(row, column).data().toString(); }
 };
 
 }  // namespace
@@ -86,19 +84,26 @@ TEST(SubDlgPanZoom, AddOnTheLastInsertsBeforeItAndItsMoveStaysOffAndZero) {
 TEST(SubDlgPanZoom, KeyFrameTimesTypedOutOfRangeAreRefused) {
     PanZoomEditor f;
     std::wstring shown;
-    const MessageBoxHandler previous =
-        SetMessageBoxHandler([&](const std::wstring& text, UINT) { shown = text; return IDOK; });
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const std::wstring& text, UINT) {
+        shown = text;
+        return IDOK;
+    });
     CSubDlgDuration& move = f.editor->MoveTime();
     move.Combo()->setCurrentIndex(move.Combo()->count() - 1);  // "Exactly:"
     struct Case {
         const char* typed;
         int stored;
         bool refused;
-    } cases[] = {{"2.5", 2500, false}, {"150", 2500, true}, {"0", 2500, true}, {"abc", 2500, false}, {"0.1", 100, false}};
+    } cases[] = {{"2.5", 2500, false},
+                 {"150", 2500, true},
+                 {"0", 2500, true},
+                 {"abc", 2500, false},
+                 {"0.1", 100, false}};
     for (const Case& c : cases) {
         shown.clear();
         move.Edit()->setText(c.typed);
         QTest::qWait(CPresetOrExact::kTypingDelayMs + 200);
+        QCoreApplication::processEvents();  // the typing's timer is due by now, however late qWait ran
         EXPECT_EQ(f.props.keyFrames[0].moveTime, c.stored) << c.typed;
         EXPECT_EQ(shown == L"Please enter a number between 0.1 and 99.9.", c.refused) << c.typed;
     }
@@ -158,7 +163,8 @@ TEST(SubDlgPanZoom, ReloadedWithAnotherSlideShowsItsKeyFrames) {
     f.editor->ZoomIn();
     PanZoomProps other;
     other.windowShape = 1;
-    other.keyFrames = {{500, 0, RECT{0, 0, 200, 150}}, {700, 200, RECT{100, 75, 300, 225}}, {0, 0, RECT{0, 0, 400, 300}}};
+    other.keyFrames = {
+        {500, 0, RECT{0, 0, 200, 150}}, {700, 200, RECT{100, 75, 300, 225}}, {0, 0, RECT{0, 0, 400, 300}}};
     ASSERT_TRUE(f.editor->Attach(&f.slide, &other, &f.host, 640, 480));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->IsReady(); }, 10000));
     EXPECT_EQ(f.editor->List().ItemCount(), 3);
@@ -181,7 +187,8 @@ TEST(SubDlgPanZoom, ArrowKeysMoveFromKeyFrameToKeyFrameAndTheMovieShapeReshapesT
     static_cast<QAbstractButton*>(GetDlgItem(editor, CSubDlgPanZoom::kMovieShapeId))->click();
     EXPECT_EQ(props.windowShape, 0);
     for (const PanZoomKeyFrame& frame : props.keyFrames)
-        EXPECT_NEAR(double(frame.rect.right - frame.rect.left) / (frame.rect.bottom - frame.rect.top), 1.0, 0.02);
+        EXPECT_NEAR(double(frame.rect.right - frame.rect.left) / (frame.rect.bottom - frame.rect.top), 1.0,
+                    0.02);
     EXPECT_EQ(editor->Selected(), 1);
 }
 

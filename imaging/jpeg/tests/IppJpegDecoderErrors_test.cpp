@@ -7,6 +7,7 @@
 #include "Libraries/ImageFile/ImageFile.h"
 #include "imaging/jpeg/IppJpegD.h"
 #include "imaging/jpeg/tests/JpegTestSupport.h"
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "platform/primitives/jpeg/JpegStandardTables.h"
 
 using namespace jpegtest;
@@ -130,6 +131,20 @@ TEST(IppJpegDecoderErrors, UnsupportedAndBrokenStreamsGiveTheirTexts) {
          "not a JPEG stream"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { DecodeAll(c.bytes); }), c.error) << c.name;
+}
+
+// A progressive stream of more scans than the limit, each one a pass over the picture, is
+// refused from its markers before any scan is decoded; one within it decodes.
+TEST(IppJpegDecoderErrors, StreamsOfMoreScansThanTheLimitAreRefused) {
+    RequireTool(kCjpeg);
+    Scratch dir;
+    // One colour: the repeated scans are end-of-band runs, as a hostile file's are.
+    WritePnm(dir("grey.ppm"), Picture{64, 48, 3, std::vector<BYTE>(64 * 48 * 3, 128)});
+    ASSERT_EQ(Shell(std::string(kCjpeg) + " -progressive -outfile " + dir("p.jpg") + " " + dir("grey.ppm")),
+              0);
+    const auto progressive = ReadFile(dir("p.jpg"));  // ten scans
+    EXPECT_EQ(ErrorOf([&] { DecodeAll(jpegscans::RepeatFirstAcScans(progressive, 163)); }), "");
+    EXPECT_EQ(ErrorOf([&] { DecodeAll(jpegscans::RepeatFirstAcScans(progressive, 164)); }), "too many scans");
 }
 
 TEST(IppJpegDecoderErrors, TruncatedPicturesDeliverWhatWasDecoded) {

@@ -6,6 +6,7 @@
 #include "Libraries/ImageFile/TiffDirectory.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/tests/JpegTestSupport.h"
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "platform/PictureLimits.h"
 
 using namespace jpegtest;
@@ -175,6 +176,8 @@ TEST(JpegImageFile, FailuresSayWhatIsWrongWithTheFile) {
          {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'},
          L"The file is not a JPEG picture.",
          false},
+        {"more scans than it reads", jpegscans::RepeatFirstAcScans(Made(dir, "-progressive", 64, 48), 500),
+         L"The picture in the file is made of more scans than the program reads (more than 500).", false},
     };
     for (const auto& c : cases) {
         IFMemoryStream stream(c.bytes.data(), UINT(c.bytes.size()));

@@ -9,6 +9,8 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/swfplayer/movie/Error.h"
+#include "platform/swfplayer/movie/JpegDecoder.h"
+#include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/movie/Reader.h"
 
 namespace swfplayer {
@@ -127,11 +129,35 @@ void CheckSize(int w, int h, const char* where) {
 
 QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
     QSize size;
-    if (!IsJpeg(data))
+    if (!IsJpeg(data)) {
         DecodeImageData(data, "swfplayer::JpegSize", true, &size);
-    else
-        DecodeImageData(CleanJpeg(tables, data), "swfplayer::JpegSize", true, &size);
+        return size;
+    }
+    size = JpegHeaderSize(CleanJpeg(tables, data), "swfplayer::JpegSize");
+    if (TooLarge(size))
+        SWFPLAYER_THROW_TOO_LARGE("swfplayer::JpegSize", "picture larger than the player's cap");
     return size;
+}
+
+std::uint64_t PictureWork::Units() const {
+    const auto pixels = static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
+    return Movie::PictureLoadUnits(pixels) + scanBlocks;
+}
+
+PictureWork MeasurePicture(std::span<const std::uint8_t> bytes) {
+    PictureWork work;
+    if (!IsJpeg(bytes)) {
+        work.size = JpegSize({}, bytes);
+        return work;
+    }
+    const std::vector<std::uint8_t> clean = CleanJpeg({}, bytes);
+    const primitives::jpeg::StreamOutline outline = OutlineJpeg(clean, "swfplayer::MeasurePicture");
+    work.size = JpegHeaderSize(clean, "swfplayer::MeasurePicture");
+    if (TooLarge(work.size))
+        SWFPLAYER_THROW_TOO_LARGE("swfplayer::MeasurePicture", "picture larger than the player's cap");
+    work.scans = outline.scans;
+    work.scanBlocks = outline.scanBlocks;
+    return work;
 }
 
 QSize LosslessSize(Reader r) {
@@ -143,8 +169,7 @@ QSize LosslessSize(Reader r) {
 
 QImage DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
     if (!IsJpeg(data)) return DecodeImageData(data, "swfplayer::DecodeJpeg");  // PNG or GIF
-    const auto clean = CleanJpeg(tables, data);
-    return DecodeImageData(clean, "swfplayer::DecodeJpeg");
+    return DecodeJpegPicture(CleanJpeg(tables, data), "swfplayer::DecodeJpeg");
 }
 
 QImage DecodeJpegWithAlpha(std::span<const std::uint8_t> data, std::span<const std::uint8_t> alpha) {

@@ -33,7 +33,23 @@ std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
 QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
 QSize LosslessSize(Reader r);
 
-// Each throws MovieError when the data cannot be decoded.
+// What decoding a picture a movie loads from a file (a JPEG, PNG or GIF) takes, measured
+// before any of it is decoded: its size and, for a JPEG, its scans and the 8x8 blocks they go
+// over together (each scan is decoded over every block of the components it names).
+struct PictureWork {
+    QSize size;
+    int scans = 1;
+    std::uint64_t scanBlocks = 0;
+    // What loading it costs a tick, in the scripts' action units: a load's own, the pixels
+    // written and every block a scan goes over.
+    std::uint64_t Units() const;
+};
+// Throws MovieError when the picture cannot be read (the message says when it is cut short)
+// or is a JPEG of more scans than the player decodes; TooLargeError past the caps.
+PictureWork MeasurePicture(std::span<const std::uint8_t> bytes);
+
+// Each throws MovieError when the data cannot be decoded; a JPEG of more scans than the
+// player decodes is not decoded. A JPEG's decoding ends at the checkpoints of JpegDecoder.h.
 QImage DecodeJpeg(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
 // alpha: zlib-compressed, one byte a pixel; empty for none.
 QImage DecodeJpegWithAlpha(std::span<const std::uint8_t> data, std::span<const std::uint8_t> alpha);

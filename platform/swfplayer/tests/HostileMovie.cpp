@@ -149,6 +149,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
             };
         play();
         if (!ticks.empty()) {
+            run.longestTick = *std::max_element(ticks.begin(), ticks.end());
             std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
             run.typicalTick = ticks[ticks.size() / 2];
         }
@@ -218,7 +219,8 @@ void Check(const Row& row) {
     EXPECT_FALSE(run.waitedForAWriter) << "the player waited on a FIFO";
     EXPECT_LE(run.budgetPeak, setup.limits.memory);
     EXPECT_LE(run.residentGrowth, row.memory) << "resident memory grew " << run.residentGrowth / kMB << " MB";
-    EXPECT_LE(run.seconds, row.seconds);
+    EXPECT_LE(run.processorSeconds, row.seconds);
+    EXPECT_LE(run.seconds, 10 * row.seconds) << "the run hung";
     // Flash Player's allowance for a site's local data, all its movies' shared objects together,
     // counted as the disk spends it; and a bounded number of objects.
     EXPECT_LE(run.diskBytes, 100u * 1024)
@@ -227,10 +229,12 @@ void Check(const Row& row) {
     if (row.check) row.check(run);
     if (row.tickRatio > 0) {
         const Run calibration = CalibrationLoop(setup);
-        EXPECT_LE(run.typicalTick, row.tickRatio * calibration.typicalTick)
-            << "a tick took " << run.typicalTick << " s, a plain loop's " << calibration.typicalTick << " s";
-        std::cout << "[ measures ] " << row.name << ": a tick " << run.typicalTick / calibration.typicalTick
-                  << " times the plain loop's (" << calibration.typicalTick << " s)\n";
+        const double tick = row.boundLongestTick ? run.longestTick : run.typicalTick;
+        EXPECT_LE(tick, row.tickRatio * calibration.typicalTick)
+            << "a tick took " << tick << " s, a plain loop's " << calibration.typicalTick << " s";
+        std::cout << "[ measures ] " << row.name << ": " << (row.boundLongestTick ? "the longest" : "a")
+                  << " tick " << tick / calibration.typicalTick << " times the plain loop's ("
+                  << calibration.typicalTick << " s)\n";
     }
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("

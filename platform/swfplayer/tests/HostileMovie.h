@@ -74,6 +74,7 @@ struct Run {
     // The processor seconds of the measured ticks' Step, the median: the ticks of a work row
     // are alike, and one of them slowed by a loaded machine says nothing of the player.
     double typicalTick = 0;
+    double longestTick = 0;  // the processor seconds of the longest measured tick's Step
 };
 
 Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
@@ -94,12 +95,17 @@ struct Row {
     std::string line;
     bool halted = false;
     std::size_t memory = 0;  // the most the resident memory may grow, bytes
-    double seconds = 0;      // the most the run may take
+    // The most processor time the run may take (what the player controls, however busy the
+    // machine); ten times as much wall time only guards against a hang.
+    double seconds = 0;
     std::function<Setup()> setup = [] { return Setup(); };
     std::function<void(const Run&)> check = {};  // more the run must show, if anything
     // When set, the row's typical tick may take at most this many times CalibrationLoop's
     // under the same setup (processor time).
     double tickRatio = 0;
+    // tickRatio bounds the longest measured tick instead: for work that comes in some ticks
+    // only.
+    bool boundLongestTick = false;
 };
 
 // Plays the row's movie and checks the run against it.

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/primitives/jpeg/tests/RepeatedScans.h"
 #include "swf/OutputStream.h"
 #include "swf/Records.h"
 #include "swf/Font.h"
@@ -131,6 +134,18 @@ std::vector<std::uint8_t> SampleJpeg(const char* name) {
     const std::string path = std::string(TREVOLT_SOURCE_ROOT) + "/resources/sample/pics2swf-" + name + ".jpg";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ManyScanJpeg(int side, int repeats) {
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 60, 30));
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture)) return {};
+    return jpegscans::RepeatFirstAcScans({encoded.begin(), encoded.end()}, repeats);
 }
 
 }  // namespace testmovies

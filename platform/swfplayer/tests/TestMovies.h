@@ -49,4 +49,9 @@ Difference Compare(const QImage& a, const QImage& b);
 // One of the repository's sample JPEG pictures.
 std::vector<std::uint8_t> SampleJpeg(const char* name);  // circle, plasma or sunset
 
+// A progressive JPEG (Qt's writer: libjpeg's ten scans) of side x side pixels of one colour
+// whose first three AC scans (of Y, Cr and Cb) come again `repeats` times before its end:
+// 10 + 3 x repeats scans (jpegscans::RepeatFirstAcScans).
+std::vector<std::uint8_t> ManyScanJpeg(int side, int repeats);
+
 }  // namespace testmovies

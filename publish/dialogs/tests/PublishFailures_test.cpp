@@ -1,5 +1,6 @@
 // Every kind of publish that fails leaves the status bar saying what was not written and
-// why, after whatever the build said there (its size report reads as success).
+// why, after whatever the build said there (its size report reads as success), and the
+// slide pane showing the show's slide count and length once anything was shown there.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <unistd.h>
 
+#include "document/FormatTime.h"
 #include "document/TrevoltDoc.h"
 #include "moviebuilder/driver/BuildObserver.h"
 #include "publish/AutoPlayCd.h"
@@ -20,6 +22,7 @@
 #include "publish/tests/StandInWebPlayer.h"
 #include "publish/video/AviExport.h"
 #include "publish/video/VideoCodecs.h"
+#include "publish/video/VideoExport.h"
 #include "support/PathName.h"
 #include "support/StringConvert.h"
 
@@ -31,6 +34,7 @@ namespace {
 // observer) and the publish's own (through its ui, which the program's hands to the same pane).
 struct Pane {
     std::vector<std::wstring> texts;
+    std::vector<std::wstring> slidePane;
     int errors = 0;
 };
 
@@ -39,6 +43,7 @@ class PaneObserver : public BuildObserver {
     explicit PaneObserver(Pane& pane) : pane_(pane) {}
     void SetStatusText(int pane, const std::wstring& text) override {
         if (pane == 0) pane_.texts.push_back(text);
+        if (pane == 2) pane_.slidePane.push_back(text);
     }
     void ShowError(const std::wstring&, const verbose_exception&) override { ++pane_.errors; }
     void ShowMessage(const std::wstring&) override { ++pane_.errors; }
@@ -91,12 +96,14 @@ TEST(PublishFailures, EveryFailedPublishSaysSoInTheStatusBar) {
     std::ofstream(dir / "program" / "ruffle" / "ruffle.js") << std::string(300'000, 'r');
     const auto at = [&](const char* name) { return FromNativePath((dir / "out" / name).string()); };
 
-    // The players the executables carry are larger than 256 KB, the show's movie far smaller.
+    // The players the executables carry are larger than 256 KB, the show's movie far smaller;
+    // the Windows Media video of its two seconds is smaller too, but not than 16 KB.
     constexpr rlim_t kFullAfter = 256 * 1024;
     const struct Kind {
         const char* name;
         std::wstring notWritten;
         std::function<void(CTrevoltDoc&, BuildObserver&, PublishUi&)> publish;
+        rlim_t fullAfter = kFullAfter;
     } kinds[] = {
         {"self-playing show", L"Self-playing show not written: ",
          [&](CTrevoltDoc& d, BuildObserver& o, PublishUi& ui) {
@@ -120,7 +127,7 @@ TEST(PublishFailures, EveryFailedPublishSaysSoInTheStatusBar) {
              PublishReport report;
              PublishLocal(web, d, L"Show", site, o, ui, report);
          }},
-        {"video", L"Video not written: ",
+        {"AVI video", L"Video not written: ",
          [&](CTrevoltDoc& d, BuildObserver& o, PublishUi&) {
              AviSettings avi;
              avi.codec = VideoCompressors().front();
@@ -129,6 +136,12 @@ TEST(PublishFailures, EveryFailedPublishSaysSoInTheStatusBar) {
              avi.frameRate = 12;
              ExportVideoAVI(d, avi, at("show.avi"), false, o);
          }},
+        {"Windows Media video", L"Video not written: ",
+         [&](CTrevoltDoc& d, BuildObserver& o, PublishUi&) {
+             WMProfileManager manager(wm::WMT_VERSION_8_0);
+             ExportVideoWMV(at("show.wmv"), manager.LoadSystemProfile(0), d, false, o);
+         },
+         16 * 1024},
     };
     const struct Cause {
         const char* name;
@@ -152,7 +165,7 @@ TEST(PublishFailures, EveryFailedPublishSaysSoInTheStatusBar) {
             PaneUi ui(pane);
             {
                 std::optional<FullDisk> full;
-                if (cause.fullDisk) full.emplace(kFullAfter);
+                if (cause.fullDisk) full.emplace(kind.fullAfter);
                 kind.publish(document, observer, ui);
             }
             EXPECT_GE(pane.errors, 1);
@@ -160,6 +173,8 @@ TEST(PublishFailures, EveryFailedPublishSaysSoInTheStatusBar) {
             const std::wstring& last = pane.texts.back();
             EXPECT_EQ(last.rfind(kind.notWritten, 0), 0u) << WideToUtf8(last);
             EXPECT_NE(last.find(cause.said), std::wstring::npos) << WideToUtf8(last);
+            if (!pane.slidePane.empty())
+                EXPECT_EQ(pane.slidePane.back(), ShowLengthText(1, document.UpdateSlideStartTimes()));
             EXPECT_EQ(fs::directory_iterator(dir / "out"), fs::directory_iterator()) << "nothing is left";
         }
     }

@@ -131,7 +131,7 @@ class SecretServiceTest : public ::testing::Test {
         // The daemon may claim its bus name a moment after it forked; asking before would
         // let the bus start a second, locked one.
         bool ready = false;
-        for (int i = 0; i < 100 && !ready; ++i) {
+        for (int i = 0; i < 1200 && !ready; ++i) {  // a minute at least: only against a hang
             std::FILE* ask = ::popen(
                 "/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
                 "/org/freedesktop/DBus "

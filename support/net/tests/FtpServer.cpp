@@ -66,7 +66,8 @@ bool Accepts(int port) {
 PeerProcess::PeerProcess(const std::vector<std::string>& argv, int port) {
     if (::access(argv.at(0).c_str(), X_OK) != 0) throw std::runtime_error(argv[0] + " missing");
     pid_ = Spawn(argv, -1);
-    for (int i = 0; i < 100 && !Accepts(port); ++i) ::usleep(50000);
+    // A bound only against a hang: a busy machine can take seconds to start a server.
+    for (int i = 0; i < 1200 && !Accepts(port); ++i) ::usleep(50000);
     if (!Accepts(port)) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);

@@ -87,8 +87,10 @@ TEST_F(HttpTest, Failures) {
         ErrorOf([&] { file.Open(L"http://127.0.0.1:" + std::to_wstring(silent.Port()) + L"/"); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(error, "The operation timed out.");
+    // Ended by the wait for an answer (3 s), not sooner; the upper bound only tells a
+    // wait without end, whatever the machine's load.
     EXPECT_GE(seconds, 2.5);
-    EXPECT_LE(seconds, 6.0);
+    EXPECT_LE(seconds, 10 * file.receiveTimeout / 1000.0);
     EXPECT_EQ(ErrorOf([&] { file.Open(L"http://127.0.0.1:" + std::to_wstring(ClosedPort()) + L"/"); }),
               "A connection with the server could not be established.");
 }

@@ -353,8 +353,16 @@ export async function callback(tab, name, args = []) {
   );
 }
 
-// A screenshot of the stage.
+// Waits for two of the page's animation frames. Ruffle plays and draws in them, catching up
+// with the time a loaded machine held it back, so once they ran it has played and drawn up
+// to now.
+export async function caughtUp(tab) {
+  await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// A screenshot of the stage as it stands once Ruffle has caught up.
 export async function screenshot(tab, out, timeout = 60000) {
+  await caughtUp(tab);
   await tab.locator("#player").screenshot({ path: out, timeout });
 }
 

@@ -50,12 +50,13 @@ const isPoint = (p) => Array.isArray(p) && p.length === 2 && p.every((v) => Numb
 export function checkSteps(steps) {
   if (!Array.isArray(steps)) throw new Error("the steps must be a JSON array");
   for (const step of steps) {
-    const keys = Object.keys(step ?? {}).filter((k) => k !== "target" && k !== "shot" && k !== "until");
+    const keys = Object.keys(step ?? {}).filter((k) => !["target", "shot", "until", "changed"].includes(k));
     const known = keys.filter((k) => k in ACTIONS || k === "wait");
     if (known.length > 1 || keys.length !== known.length || (keys.length === 0 && !step?.shot))
       throw new Error(`bad step ${JSON.stringify(step)}: one of ${[...Object.keys(ACTIONS), "wait", "shot"].join(", ")}`);
     if ("wait" in step && !(Number(step.wait) >= 0)) throw new Error(`bad wait ${JSON.stringify(step)}`);
-    if ("until" in step && !("get" in step || "frame" in step)) throw new Error(`"until" goes with "get" or "frame": ${JSON.stringify(step)}`);
+    for (const k of ["until", "changed"])
+      if (k in step && !("get" in step || "frame" in step)) throw new Error(`"${k}" goes with "get" or "frame": ${JSON.stringify(step)}`);
     for (const k of ["mouse", "click"])
       if (k in step && !isPoint(step[k])) throw new Error(`bad point ${JSON.stringify(step)}`);
     if ("key" in step && !/^[A-Za-z0-9]+$/.test(String(step.key))) throw new Error(`bad key ${JSON.stringify(step)}`);
@@ -65,8 +66,9 @@ export function checkSteps(steps) {
 // Loads the host movie with the show and runs the steps in order: each action one frame
 // apart (a goto's frame actions run on the player's next tick), "wait" pauses that many ms,
 // and a step's "shot" writes a screenshot of the stage after it (shotPath maps its name to
-// a file). A read with "until" is repeated, a frame apart, until it reads that value or the
-// timeout passes, so that a probe waits for the show instead of guessing how long it takes.
+// a file). A read with "until" is repeated, a frame apart, until it reads that value (with
+// "changed": a value other than the read before it) or the timeout passes, so that a probe
+// waits for the show instead of guessing how long it takes.
 // Returns the steps with the value each read.
 export async function probe(host, show, frameCount, { width, height, steps, shotPath, timeout = 60000, renderer }) {
   checkSteps(steps);
@@ -83,6 +85,7 @@ export async function probe(host, show, frameCount, { width, height, steps, shot
     }
     await tab.waitForTimeout(frameMs);
     const results = [];
+    let lastRead;
     for (const step of steps) {
       const result = { ...step };
       const key = Object.keys(step).find((k) => k in ACTIONS);
@@ -90,14 +93,14 @@ export async function probe(host, show, frameCount, { width, height, steps, shot
         await tab.waitForTimeout(Number(step.wait));
       } else if (key) {
         let value = await ACTIONS[key](tab, step);
-        if ("until" in step) {
-          const since = Date.now();
-          while (String(value) !== String(step.until) && Date.now() - since < timeout) {
-            await tab.waitForTimeout(frameMs);
-            value = await ACTIONS[key](tab, step);
-          }
+        const waited = (v) =>
+          ("until" in step && String(v) !== String(step.until)) || (step.changed && String(v) === String(lastRead));
+        const since = Date.now();
+        while (waited(value) && Date.now() - since < timeout) {
+          await tab.waitForTimeout(frameMs);
+          value = await ACTIONS[key](tab, step);
         }
-        if (key === "get" || key === "frame") result.value = value ?? null;
+        if (key === "get" || key === "frame") result.value = lastRead = value ?? null;
         await tab.waitForTimeout(frameMs);
       }
       if (step.shot) {

@@ -70,7 +70,7 @@ TEST_F(BuiltShow, PlaysInRuffleAndAnswersTheHostsCommands) {
         {"gotoFrame": 5, "target": "/__togglepp"}, {"wait": 100},
         {"get": "/:__iSlide", "until": "2"}, {"get": "/:__bPlaying"},
         {"gotoFrame": 2, "target": "/__togglepp"},
-        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 400}, {"frame": true},
+        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 400}, {"frame": true, "changed": true},
         {"gotoFrame": 6, "target": "/__togglepp"}, {"frame": true},
         {"gotoLabel": "__slide3", "target": "/"}, {"play": true}, {"wait": 2200},
         {"get": "/:__iSlide", "until": "1"}

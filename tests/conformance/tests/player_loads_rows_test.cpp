@@ -301,4 +301,52 @@ TEST(PlayerLoadsRows, LevelAskedForTwice) {
     scripttable::RunTable(rows, clipmovies::RunLonger);
 }
 
+// A MovieClipLoader's load into a level that another request replaces before it came (the
+// last request wins): its listener hears nothing of it, as Flash drops the replaced request
+// before its load begins; a loader whose request is the last hears of its own load. The
+// row ends six frames after the level's movie came, time for any event to follow.
+TEST(PlayerLoadsRows, MovieClipLoaderLevelAskedForAgain) {
+    const std::string heard =
+        "function arg(a) { return typeof a == 'number' ? 'n' : String(a); }\n"
+        "function hear(who, name) { return function () { var s = who + ' ' + name; for (var i = 0; i < "
+        "arguments.length; i++) s += ' ' + arg(arguments[i]); trace(s); }; }\n"
+        "function listener(who) { var o = {}; var names = ['onLoadStart', 'onLoadProgress', "
+        "'onLoadComplete', 'onLoadInit', 'onLoadError']; for (var k = 0; k < names.length; k++) o[names[k]] "
+        "= hear(who, names[k]); return o; }\n"
+        "function arrived(s) { trace(s); var n = 0; _level0.onEnterFrame = function () { if (++n == 6) { "
+        "delete this.onEnterFrame; done(); } }; }\n"
+        "var l = new MovieClipLoader(); l.addListener(listener('l'));\n";
+    const std::vector<File> children = {
+        {"mcl-level-ya.swf", clipmovies::ChildMovie("_level0.arrived('ya');")},
+        {"mcl-level-other.swf", clipmovies::ChildMovie("_level0.arrived('other');")}};
+    const std::vector<std::string> ownLoad = {"l onLoadStart _level5", "l onLoadProgress _level5 n n",
+                                              "l onLoadComplete _level5 n", "l onLoadInit _level5"};
+    const char* const ruffle =
+        "Ruffle differs: tells a loader whose load another request replaced every event for what came, "
+        "has MovieClipLoader in SWF 6, and its two fetches race";
+    std::vector<scripttable::Row> rows;
+    for (int version = 6; version <= 8; ++version) {
+        const std::string v = " in SWF " + std::to_string(version);
+        const bool loader = version >= 7;  // none before
+        rows.push_back(LoadRow("loadClip, then loadMovieNum into its level" + v, version,
+                               heard + "trace(l.loadClip('mcl-level-ya.swf', 5)); "
+                                       "loadMovieNum('mcl-level-other.swf', 5);",
+                               {loader ? "true" : "undefined", "other"}, children, ruffle));
+        std::vector<std::string> last = {loader ? "true" : "undefined", loader ? "ya" : "other"};
+        if (loader) last.insert(last.end(), ownLoad.begin(), ownLoad.end());
+        rows.push_back(LoadRow("loadMovieNum, then loadClip into its level" + v, version,
+                               heard + "loadMovieNum('mcl-level-other.swf', 5); "
+                                       "trace(l.loadClip('mcl-level-ya.swf', 5));",
+                               last, children, ruffle));
+    }
+    std::vector<std::string> second = {"other"};
+    for (const std::string& line : ownLoad) second.push_back("m" + line.substr(1));
+    rows.push_back(LoadRow("two loaders into one level in SWF 8", 8,
+                           heard + "var m = new MovieClipLoader(); m.addListener(listener('m'));\n"
+                                   "l.loadClip('mcl-level-ya.swf', 5); "
+                                   "m.loadClip('mcl-level-other.swf', 5);",
+                           second, children, ruffle));
+    scripttable::RunTable(rows, clipmovies::RunLonger);
+}
+
 }  // namespace

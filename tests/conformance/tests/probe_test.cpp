@@ -167,7 +167,7 @@ TEST_F(Probe, CommandsOnANamedClip) {
         {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 800}, {"frame": true, "shot": "paused.png"},
         {"get": "/__togglepp:_currentframe"},
         {"gotoFrame": 2, "target": "__togglepp"},
-        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 300}, {"frame": true},
+        {"get": "/:__bPlaying"}, {"frame": true}, {"wait": 300}, {"frame": true, "changed": true},
         {"gotoFrame": 3, "target": "_root.__togglepp"},
         {"get": "__togglepp._currentframe"}, {"get": "/:__bPlaying"}
     ])",

@@ -1,15 +1,26 @@
 // swfrender run on movies compiled from scripts: an events file driving a button, keys,
 // the pointer and the wheel, tick by tick; a bad events file refused before anything runs;
-// fscommand("quit") ending the run after its tick; traced lines out while a run goes on.
+// fscommand("quit") ending the run after its tick; traced lines out while a run goes on; a
+// signal ending a run in the midst of its work at once; Qt's warnings kept off stderr.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 #include "swf/Button.h"
@@ -53,6 +64,85 @@ void WriteMovie(const fs::path& path, const std::vector<std::string>& frames, bo
     const auto& bytes = out.GetContent();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The processor time the running process has spent so far, all its threads together.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 1));  // the name may hold blanks
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::stol(field);  // utime, stime
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+struct Signalled {
+    int status = -1;              // -1: still running a minute after the signal (then killed)
+    double processorSeconds = 0;  // from the signal to its end
+};
+
+// Starts swfrender with its stderr into err, waits for its first line on stdout (the run is
+// in the midst of what the case is about) and sends it SIGTERM.
+Signalled SignalOnceReady(const std::vector<std::string>& args, const std::filesystem::path& err) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {SWFRENDER};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, SWFRENDER, &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(out[1]);
+    Signalled result;
+    if (spawned != 0) {
+        ::close(out[0]);
+        return result;
+    }
+    char c = 0;
+    while (c != '\n' && ::read(out[0], &c, 1) == 1) {
+    }
+    const double before = ProcessorSeconds(pid);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > guard) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ::close(out[0]);
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(out[0]);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    result.processorSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime) - before;
+    return result;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every line of stderr is swfrender's own.
+void ExpectOwnLines(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("swfrender: ", 0), 0u) << line;
 }
 
 struct Result {
@@ -225,6 +315,56 @@ TEST_F(SwfrenderRun, TracedLinesAreOutWhileTheRunGoesOn) {
     EXPECT_EQ(p.state(), QProcess::Running);
     p.kill();
     p.waitForFinished();
+}
+
+// A run signalled in the midst of its work ends within a bound of processor time (the
+// tick's script stops; the movie, however many objects it made, is not taken apart), with
+// the signal's status and nothing written.
+TEST_F(SwfrenderRun, ASignalEndsTheRunInTheMidstOfItsWork) {
+    const struct {
+        const char* name;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"a script that works on for hours",
+         {"trace('ready');", "for (var i = 0; i < 100000; i++) {} gotoAndPlay(2);"}},
+        // 5,000 clip copies a tick, up to the most objects a movie may hold.
+        {"a storm of clip copies",
+         {"var c = _root.createEmptyMovieClip('c', 1);"
+          "c.beginFill(0xFF); c.moveTo(0, 0); c.lineTo(2, 0); c.lineTo(2, 2); c.endFill();"
+          "var n = 0;"
+          "this.onEnterFrame = function () {"
+          "  if (n == 50000) trace('ready');"
+          "  for (var i = 0; i < 5000; ++i, ++n) c.duplicateMovieClip('copy' + n, 10 + n);"
+          "};"
+          "stop();"}},
+    };
+    for (const auto& c : cases) {
+        WriteMovie(File("busy.swf"), c.frames);
+        const Signalled run = SignalOnceReady(
+            {File("busy.swf").string(), "-o", File("a.png").string(), "--trace", "--ticks", "1000000"},
+            File("err.txt"));
+        EXPECT_EQ(run.status, 128 + SIGTERM) << c.name;
+        EXPECT_LT(run.processorSeconds, 2) << c.name;
+        EXPECT_FALSE(fs::exists(File("a.png"))) << c.name;
+        EXPECT_FALSE(fs::exists(File("a.png.part"))) << c.name;
+        ExpectOwnLines(ReadText(File("err.txt")));
+    }
+}
+
+// A picture cut off halfway through its data: Qt's decoder says so, never on stderr.
+TEST_F(SwfrenderRun, QtsWarningsStayOffStderr) {
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "JPG"));
+    std::ofstream(File("damaged.jpg"), std::ios::binary).write(jpeg.constData(), jpeg.size() / 2);
+    WriteMovie(File("damaged.swf"), {"_root.createEmptyMovieClip('p', 1).loadMovie('damaged.jpg');",
+                                     "trace(_root.p._width > 0 ? 'shown' : 'none'); stop();"});
+    const Result run = Swfrender({Q(File("damaged.swf")), "-o", Q(File("a.png")), "--trace", "--ticks", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), 2u);
+    ExpectOwnLines(run.err);
 }
 
 }  // namespace

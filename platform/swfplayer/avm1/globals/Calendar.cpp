@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace swfplayer::avm1::calendar {
 
 namespace {
@@ -64,24 +66,70 @@ std::int64_t EquivalentYear(std::int64_t year) {
     return years[(Leap(year) ? 7 : 0) + Weekday(DaysFromCivil(year, 1, 1))];
 }
 
+// The file a TZ value names as the C library reads it: a leading ':' dropped, a path, or a
+// name under TZDIR (the system's zone folder by default). A rule ("EST5EDT") names a file
+// that is mostly not there.
+std::string ZoneFile(std::string tz) {
+    if (!tz.empty() && tz.front() == ':') tz.erase(0, 1);
+    if (tz.empty() || tz.front() == '/') return tz;
+    const char* dir = std::getenv("TZDIR");
+    return std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + tz;
+}
+
+// What tells one content of a zone file from another (nothing, for no file).
+struct ZoneStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+
+    static ZoneStamp Of(const std::string& path) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+        const auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        return {true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    }
+    bool operator==(const ZoneStamp&) const = default;
+};
+
 // With TZ unset, every tzset() looks the zone file up again (a system call or more each): the
 // zone is loaded again only when TZ changes, or at most once a second for a changed zone file.
+// With TZ set, the C library reads its file again only when TZ changes: a change of the file
+// (looked at as often) is read through TZ naming it another way for a moment ("/./path",
+// "./name": the same file), then TZ as it was.
 void LoadZone() {
     using Clock = std::chrono::steady_clock;
     static std::mutex lock;
     static bool loaded = false, set = false;
     static std::string zone;
+    static ZoneStamp stamp;
     static Clock::time_point when;
     const Clock::time_point now = Clock::now();
     const std::lock_guard<std::mutex> hold(lock);
     const char* tz = std::getenv("TZ");
-    if (loaded && (tz != nullptr) == set && (!tz || zone == tz) && now - when < std::chrono::seconds(1))
+    const bool same = loaded && (tz != nullptr) == set && (!tz || zone == tz);
+    if (same && now - when < std::chrono::seconds(1)) return;
+    when = now;
+    if (same && tz) {
+        const ZoneStamp current = ZoneStamp::Of(ZoneFile(zone));
+        if (current == stamp) return;
+        stamp = current;
+        const std::string bare = !zone.empty() && zone.front() == ':' ? zone.substr(1) : zone;
+        if (bare.empty()) return;
+        const std::string other = (bare.front() == '/' ? "/." : "./") + bare;
+        // Another thread reading TZ meanwhile sees either value, both naming this file.
+        setenv("TZ", other.c_str(), 1);
+        tzset();
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
         return;
+    }
     tzset();
     loaded = true;
     set = tz != nullptr;
     zone = tz ? tz : "";
-    when = now;
+    stamp = tz ? ZoneStamp::Of(ZoneFile(zone)) : ZoneStamp{};
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The calendar arithmetic of Date: times are milliseconds since 1970-01-01 UTC as doubles
 // (NaN for an invalid date), over the proleptic Gregorian calendar with a year 0. Local time
 // is the machine's time zone through the C library (TZ), with its daylight saving time (the
-// zone is loaded again when TZ changes, and looked at again at most once a second); years
+// zone is loaded again when TZ changes, and its file, the system's or the one TZ names,
+// looked at again at most once a second); years
 // the zone database does not cover take the rules of a year that starts on the same weekday
 // and has the same length.
 

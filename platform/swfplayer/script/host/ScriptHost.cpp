@@ -818,6 +818,7 @@ void ScriptHost::GetUrl(const std::string& url, const std::string& window) {
             return;
         case UrlAction::LoadLevel:
         case UrlAction::UnloadLevel:
+            script::LevelAskedFor(*interp_, LevelOf(window));
             if (loadLevel) loadLevel(LevelOf(window), movie, shownUrl, script::AskingLevel(*interp_));
             return;
         case UrlAction::Refused:

@@ -90,6 +90,9 @@ int AskingLevel(avm1::Interp& in);
 void RunLoads(avm1::Interp& in);
 // MovieClipLoader's events for the level loads that arrived or failed (MovieClipLoader.cpp).
 void RunClipLoads(avm1::Interp& in);
+// A movie or an unload was asked for a level (as the request is queued): a MovieClipLoader's
+// load into it that has not come is replaced (the last request wins) and told nothing more.
+void LevelAskedFor(avm1::Interp& in, int level);
 // Movies and pictures into clips (MovieClipLoading.cpp): queued for a later tick (an
 // earlier load into the same clip dropped); loader, when given, hears the events.
 bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, avm1::Object* loader);

@@ -2,7 +2,9 @@
 // listeners' events in Flash's order (onLoadStart, onLoadProgress, onLoadComplete, onLoadInit;
 // into a level all come once the movie's first frame has run; onLoadError with "URLNotFound" for a file the
 // local rules refuse or that is missing, "LoadNeverCompleted" for one that is not a movie or picture, or is
-// damaged). Into a level here; into a clip by MovieClipLoading.cpp.
+// damaged). Into a level here; into a clip by MovieClipLoading.cpp. A level asked for again
+// before the load came takes the last request (loadMovieNum, another loadClip, an unload):
+// the load it replaced never starts, and its listeners hear nothing of it.
 #include <filesystem>
 
 #include "platform/swfplayer/load/LocalRules.h"
@@ -79,16 +81,18 @@ Value LoadClip(Interp& in, Value self, Args args) {
         where.verdict == load::Verdict::Local && std::filesystem::is_regular_file(where.path, ec);
     RuntimeHost& host = HostOf(in);
     const Runtime* before = host.LevelRuntime(level);
-    state.clipLoads.push_back(
-        {self.o, level, before, before ? before->TickCount() : 0, 0, !found, AskingLevel(in)});
-    if (!found) {
+    const std::uint64_t ticks = before ? before->TickCount() : 0;
+    const LoadState::ClipLoad load{self.o, level, before, ticks, 0, !found, AskingLevel(in)};
+    if (found) {
+        // Asked for before this load waits: the request replaces the level's earlier ones.
+        avm1::UrlRequest request;
+        request.url = url;
+        request.target = "_level" + std::to_string(level);
+        host.GetUrl(request);
+    } else {
         in.Log("loadClip: not loaded: " + (where.why.empty() ? "no such file" : where.why) + ": " + url);
-        return Value(true);
     }
-    avm1::UrlRequest request;
-    request.url = url;
-    request.target = "_level" + std::to_string(level);
-    host.GetUrl(request);
+    state.clipLoads.push_back(load);
     return Value(true);
 }
 
@@ -165,6 +169,13 @@ bool Arrived(RuntimeHost& host, const LoadState::ClipLoad& l) {
 }
 
 }  // namespace
+
+void LevelAskedFor(Interp& in, int level) {
+    RuntimeHost& host = HostOf(in);
+    std::erase_if(LoadState::Of(in).clipLoads, [&](const LoadState::ClipLoad& l) {
+        return l.level == level && !l.failed && !Arrived(host, l);
+    });
+}
 
 void RunClipLoads(Interp& in) {
     LoadState& state = LoadState::Of(in);

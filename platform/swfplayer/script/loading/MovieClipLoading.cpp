@@ -145,13 +145,13 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 break;
             }
             case Content::Picture: {
-                const QSize side = JpegSize({}, r.bytes);
-                const long long pixels = static_cast<long long>(side.width()) * side.height();
+                const PictureWork work = MeasurePicture(r.bytes);
+                const long long pixels = static_cast<long long>(work.size.width()) * work.size.height();
                 if (pixels > kMaxPicturePixels || !Room(state, static_cast<std::size_t>(pixels) * 4)) {
                     why = "the picture is larger than the player loads into clips";
                     break;
                 }
-                in.Spend(Movie::PictureLoadUnits(static_cast<std::uint64_t>(pixels)));
+                in.Spend(work.Units());
                 const QImage image = DecodeJpeg({}, r.bytes);
                 auto picture = std::make_shared<BitmapData>(image, image.hasAlphaChannel());
                 Hold(state, picture, picture->Bytes());

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/swfplayer/avm1/globals/tests/ScopedZone.h"
 
@@ -90,6 +95,45 @@ TEST(Calendar, LocalTimesRoundTripAcrossDaylightSaving) {
     // 2:30 on the spring change does not exist: read as standard time, it is 3:30 daylight time.
     EXPECT_EQ(Format(Local(2026, 2, 8, 2, 30)), "Sun Mar 8 03:30:00 GMT-0400 2026");
     EXPECT_EQ(LocalOffset(Local(2026, 6, 1)), -4 * 3600000.0);
+}
+
+// A zone file that TZ names, however it names it, is read again once it changes (looked at
+// once a second at most), as the system's zone file is with TZ unset.
+TEST(Calendar, AZoneFileThatTzNamesIsReadAgainWhenItChanges) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("calendar-zone-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // Replaced whole, as a package update replaces it.
+    const auto put = [&](const char* zone) {
+        fs::copy_file(fs::path("/usr/share/zoneinfo") / zone, dir / "zone.new",
+                      fs::copy_options::overwrite_existing);
+        fs::rename(dir / "zone.new", dir / "zone");
+    };
+    const std::string file = (dir / "zone").string();
+    const struct {
+        std::string tz;
+        bool inTzdir;  // a name under TZDIR
+    } cases[] = {{file, false}, {":" + file, false}, {"zone", true}};
+    const double summer = MakeDate(MakeDay(2026, 6, 1), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        put("Etc/UTC");
+        if (c.inTzdir) setenv("TZDIR", dir.c_str(), 1);
+        {
+            Zone zone(c.tz.c_str());
+            EXPECT_EQ(LocalOffset(summer), 0);
+            put("Asia/Tokyo");
+            // Seen within a second or so; the bound only guards against a hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (LocalOffset(summer) == 0 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(LocalOffset(summer), 9 * 3600000.0);
+            const char* tz = std::getenv("TZ");
+            EXPECT_EQ(std::string(tz ? tz : "(unset)"), c.tz);  // TZ as it was
+        }
+        if (c.inTzdir) unsetenv("TZDIR");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
