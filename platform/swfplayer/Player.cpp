@@ -126,7 +126,7 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     }
     Unload();
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
-    movie_ = Movie::Load(std::move(bytes), limits_.movie);
+    movie_ = Movie::Load(std::move(bytes), limits_.movie, budget_);
     load::ResolveImports(*movie_, folder, limits_.movie);
     runtime_ = std::make_unique<Runtime>(movie_, budget_);
     ScriptHost* shared = host_ ? host_->scripts_.get() : nullptr;

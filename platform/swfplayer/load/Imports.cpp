@@ -63,8 +63,10 @@ void Resolve(Movie& movie, const fs::path& folder, Walk& walk, int depth) {
             // through the importer's, within the one picture budget of the movie.
             MovieLimits lent = walk.limits;
             lent.heldPixels = lent.maxDecodeAllowance = 0;
-            lender = Movie::Load(std::move(bytes), lent);
+            lender = Movie::Load(std::move(bytes), lent, movie.SharedBudget());
         } catch (const MovieError& e) {
+            // Past the movie's memory budget the importer is refused with it.
+            if (movie.SharedBudget()->Spent()) throw;
             movie.Note(what + " failed: " + e.what());
             continue;
         }

@@ -16,7 +16,8 @@ constexpr int kMaxImportDepth = 4;        // a movie importing one that imports 
 constexpr int kMaxImportedMovies = 64;    // movies read for one load, at every depth
 
 // folder: the importer's (empty for a movie from bytes: nothing is imported). The bytes of
-// all the movies read together stay within limits.bytes.
+// all the movies read together stay within limits.bytes; what they hold is charged to the
+// importer's memory budget, and a movie past it fails the import with MovieError.
 void ResolveImports(Movie& movie, const std::filesystem::path& folder, const MovieLimits& limits);
 
 }  // namespace swfplayer::load

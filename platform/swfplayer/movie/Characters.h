@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/DecodedBitmaps.h"
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Records.h"
 #include "platform/swfplayer/movie/Shape.h"
 
@@ -34,6 +35,8 @@ struct Character {
     virtual ~Character() = default;
     CharacterKind kind;
     std::uint16_t id = 0;
+    // What reading made for it, charged to its movie's budget and given back when it goes.
+    BudgetShare charge;
 };
 
 struct ShapeCharacter : Character {

@@ -1,16 +1,19 @@
 #pragma once
-// What one movie makes outside its scripts' heap, against one limit: display objects and
-// their names, what scripts draw, text and its layout, decoded sounds, XML text,
-// connections. A movie, its levels and the movies loaded into its clips share one budget
-// (the player's). A charge past the limit takes nothing and throws MemoryExceeded, a
-// std::bad_alloc: whatever stops the movie on a failed allocation stops it on this too.
-// Bytes are estimates of what the holders allocate, their containers' spare room included.
+// What one movie makes outside its scripts' heap, against one limit: the movie as read (its
+// bytes, what its tags make), display objects and their names, what scripts draw, text and
+// its layout, decoded sounds, XML text, connections. A movie, its levels and the movies
+// loaded into its clips share one budget (the player's). A charge past the limit takes
+// nothing and throws MemoryExceeded, a std::bad_alloc: whatever stops the movie on a failed
+// allocation stops it on this too. Bytes are estimates of what the holders allocate, their
+// containers' spare room included.
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace swfplayer {
 
@@ -95,6 +98,11 @@ class BudgetShare {
             budget_->Give(bytes_ - bytes);
         bytes_ = bytes;
     }
+    // Adds bytes to the part; past the limit as Set.
+    void Add(std::size_t bytes) {
+        Set(bytes > std::numeric_limits<std::size_t>::max() - bytes_ ? std::numeric_limits<std::size_t>::max()
+                                                                     : bytes_ + bytes);
+    }
     // Moves the part to another budget; past its limit MemoryExceeded and nothing moves.
     void Rebind(std::shared_ptr<MemoryBudget> budget) {
         if (budget == budget_) return;
@@ -109,5 +117,19 @@ class BudgetShare {
     std::shared_ptr<MemoryBudget> budget_;
     std::size_t bytes_ = 0;
 };
+
+// What the allocator spends on a heap block beside what was asked for.
+constexpr std::size_t kBlockBytes = 16;
+
+// Before one more element goes into v: a full vector's next room (twice its elements, as it
+// grows by itself) is charged to share, then reserved, so that nothing past the budget is
+// allocated.
+template <class T>
+void RoomForOne(std::vector<T>& v, BudgetShare& share) {
+    if (v.size() < v.capacity()) return;
+    const std::size_t more = std::max<std::size_t>(v.capacity(), 1);
+    share.Add(more * sizeof(T) + (v.capacity() == 0 ? kBlockBytes : 0));
+    v.reserve(v.capacity() + more);
+}
 
 }  // namespace swfplayer

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Reader.h"
@@ -34,6 +36,33 @@ int PreviousStreamBlock(const Timeline& timeline, const Frame& current) {
     for (int f = int(timeline.frames.size()) - 1; f >= 0; --f)
         if (HasStreamBlock(timeline.frames[std::size_t(f)])) return f;
     return -1;
+}
+
+// What the reader makes beside the structures themselves, in bytes as the allocator spends
+// them: a string's own room once it is too long to live inside it, a node of a hash map
+// (with its bucket) or of a tree.
+std::size_t Beside(const std::string& s) {
+    return s.capacity() > 15 ? s.capacity() + 1 + kBlockBytes : 0;
+}
+std::size_t Beside(const std::wstring& s) {
+    return s.capacity() > 3 ? (s.capacity() + 1) * sizeof(wchar_t) + kBlockBytes : 0;
+}
+template <class Key, class Value>
+constexpr std::size_t kHashNodeBytes = sizeof(std::pair<const Key, Value>) + 2 * sizeof(void*) + kBlockBytes;
+template <class Key, class Value>
+constexpr std::size_t kTreeNodeBytes = sizeof(std::pair<const Key, Value>) + 4 * sizeof(void*) + kBlockBytes;
+std::size_t Beside(const std::vector<Filter>& filters) {
+    std::size_t bytes = filters.capacity() * sizeof(Filter) + kBlockBytes;
+    for (const Filter& f : filters)
+        bytes += f.gradientColors.capacity() * sizeof(QColor) + f.gradientRatios.capacity() * sizeof(int) +
+                 f.kernel.capacity() * sizeof(float) + 3 * kBlockBytes;
+    return bytes;
+}
+std::size_t Beside(const SoundInfo& s) {
+    return s.envelope.empty() ? 0 : s.envelope.capacity() * sizeof(SoundInfo::Envelope) + kBlockBytes;
+}
+std::size_t Beside(const Place& p) {
+    return (p.name ? Beside(*p.name) : 0) + (p.filters ? Beside(*p.filters) : 0);
 }
 
 }  // namespace
@@ -120,15 +149,18 @@ class MovieLoader {
   public:
     explicit MovieLoader(Movie& movie) : m_(movie) {}
 
-    void ReadTimeline(Reader& r, Timeline& timeline, int nesting);
+    // Reads a timeline's tags; what its frames hold is charged to held.
+    void ReadTimeline(Reader& r, Timeline& timeline, BudgetShare& held, int nesting);
     // Puts each video stream's packets in frame order, the first of a frame written twice kept.
     void SortVideoFrames();
 
   private:
-    void ReadTag(int code, Reader& body, Timeline& timeline, Frame& frame, int nesting);
+    void ReadTag(int code, Reader& body, Timeline& timeline, Frame& frame, BudgetShare& held, int nesting);
+    // A share of the movie's budget for a character being read.
+    BudgetShare Share() const { return BudgetShare(m_.budget_); }
     void Define(std::unique_ptr<Character> c);
-    Place ReadPlace(Reader& r, int code);
-    std::vector<ClipAction> ReadClipActions(Reader& r);
+    Place ReadPlace(Reader& r, int code, BudgetShare& held);
+    std::vector<ClipAction> ReadClipActions(Reader& r, BudgetShare& held);
     SoundInfo ReadSoundInfo(Reader& r);
     void ReadButton(Reader& r, int code);
     void ReadFont(Reader& r, int code);
@@ -150,11 +182,12 @@ void MovieLoader::Define(std::unique_ptr<Character> c) {
         m_.Note("character " + std::to_string(c->id) + " defined twice; the first definition stays");
         return;
     }
+    c->charge.Add(kHashNodeBytes<std::uint16_t, std::unique_ptr<Character>>);
     if (c->kind == CharacterKind::Bitmap) m_.bitmaps_.Add(static_cast<BitmapCharacter&>(*c));
     m_.characters_.emplace(c->id, std::move(c));
 }
 
-void MovieLoader::ReadTimeline(Reader& r, Timeline& timeline, int nesting) {
+void MovieLoader::ReadTimeline(Reader& r, Timeline& timeline, BudgetShare& held, int nesting) {
     Frame frame;
     while (!r.AtEnd()) {
         if (r.Left() < 2) {
@@ -182,30 +215,41 @@ void MovieLoader::ReadTimeline(Reader& r, Timeline& timeline, int nesting) {
                 m_.Note("too many frames; the rest are left out");
                 return;
             }
+            RoomForOne(timeline.frames, held);
             timeline.frames.push_back(std::move(frame));
             frame = Frame();
             continue;
         }
         try {
-            ReadTag(code, body, timeline, frame, nesting);
+            ReadTag(code, body, timeline, frame, held, nesting);
         } catch (const MovieError& e) {
             m_.Note("tag " + std::to_string(code) + " skipped: " + e.what());
+        } catch (const MemoryExceeded&) {
+            throw;  // the movie holds too much: it is not played
         } catch (const std::bad_alloc&) {
             m_.Note("tag " + std::to_string(code) + " skipped: out of memory");
         }
+        // Between tags: the program may be ending, or the reading have taken its time.
+        platform::Checkpoint(length);
     }
     // Commands after the last ShowFrame make one more frame, as players show them.
-    if (!frame.commands.empty() || !frame.labels.empty()) timeline.frames.push_back(std::move(frame));
+    if (!frame.commands.empty() || !frame.labels.empty()) {
+        RoomForOne(timeline.frames, held);
+        timeline.frames.push_back(std::move(frame));
+    }
 }
 
-void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame, int nesting) {
+void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame, BudgetShare& held,
+                          int nesting) {
     const bool root = nesting == 0;
     switch (code) {
         case 4:
         case 26:
         case 70: {
             FrameCommand c(FrameCommand::PlaceObject);
-            c.place = ReadPlace(r, code);
+            c.place = ReadPlace(r, code, held);
+            held.Add(Beside(c.place));
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
@@ -214,19 +258,23 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             FrameCommand c(FrameCommand::RemoveObject);
             if (code == 5) r.U16();
             c.depth = r.U16();
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
         case 12: {
             FrameCommand c(FrameCommand::Action);
             c.bytes = r.Rest();
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
         case 43: {
             std::string label = r.CString();
             const int index = static_cast<int>(timeline.frames.size());
-            timeline.labels.emplace(label, index);
+            held.Add(2 * Beside(label));
+            RoomForOne(frame.labels, held);
+            if (timeline.labels.emplace(label, index).second) held.Add(kTreeNodeBytes<std::string, int>);
             frame.labels.push_back(std::move(label));
             return;
         }
@@ -239,6 +287,8 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             }
             c.soundId = r.U16();
             c.sound = ReadSoundInfo(r);
+            held.Add(Beside(c.sound));
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
@@ -260,6 +310,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             FrameCommand c(FrameCommand::StreamBlock);
             c.bytes = r.Rest();
             c.previousBlockFrame = PreviousStreamBlock(timeline, frame);
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
@@ -274,6 +325,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             FrameCommand c(FrameCommand::InitAction);
             c.soundId = r.U16();
             c.bytes = r.Rest();
+            RoomForOne(frame.commands, held);
             frame.commands.push_back(std::move(c));
             return;
         }
@@ -304,17 +356,21 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 32:
         case 83: {
             auto c = std::make_unique<ShapeCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(ShapeCharacter) + kBlockBytes);
             c->id = r.U16();
             const int version = code == 2 ? 1 : code == 22 ? 2 : code == 32 ? 3 : 4;
-            c->shape = Shape::Read(r, version);
+            c->shape = Shape::Read(r, version, c->charge);
             Define(std::move(c));
             return;
         }
         case 46:
         case 84: {
             auto c = std::make_unique<MorphCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(MorphCharacter) + kBlockBytes);
             c->id = r.U16();
-            c->morph = MorphShape::Read(r, code == 46 ? 1 : 2);
+            c->morph = MorphShape::Read(r, code == 46 ? 1 : 2, c->charge);
             Define(std::move(c));
             return;
         }
@@ -327,6 +383,10 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 35:
         case 90: {
             auto c = std::make_unique<BitmapCharacter>();
+            // Its picture is held within the movie's pictures (DecodedBitmaps); here its record
+            // and how to decode it.
+            c->charge = Share();
+            c->charge.Add(sizeof(BitmapCharacter) + 2 * sizeof(Bytes) + 2 * kBlockBytes);
             c->id = r.U16();
             // The spans point into the movie's bytes: a picture let go is decoded again from
             // them. Decoded as the movie's pictures allow (DecodedBitmaps); the size comes from
@@ -349,6 +409,8 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 20:
         case 36: {
             auto c = std::make_unique<BitmapCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(BitmapCharacter) + sizeof(Bytes) + 2 * kBlockBytes);
             c->id = r.U16();
             c->size = LosslessSize(r);
             c->decode = [data = r.Rest(), version = code == 20 ? 1 : 2] {
@@ -362,11 +424,13 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         case 39: {
             if (nesting >= kMaxSpriteDepth) return;
             auto c = std::make_unique<SpriteCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(SpriteCharacter) + kBlockBytes);
             c->id = r.U16();
             r.U16();  // frame count: the ShowFrame tags count
             c->byteLength = r.Left();
             Reader rest = r.Sub(r.Left());
-            ReadTimeline(rest, c->timeline, nesting + 1);
+            ReadTimeline(rest, c->timeline, c->charge, nesting + 1);
             Define(std::move(c));
             return;
         }
@@ -411,6 +475,8 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             return;
         case 60: {
             auto c = std::make_unique<VideoCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(VideoCharacter) + kBlockBytes);
             c->id = r.U16();
             c->declaredFrames = r.U16();
             c->width = r.U16();
@@ -424,6 +490,8 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
         }
         case 14: {
             auto c = std::make_unique<SoundCharacter>();
+            c->charge = Share();
+            c->charge.Add(sizeof(SoundCharacter) + kBlockBytes);
             c->id = r.U16();
             const int flags = r.U8();
             c->format = flags >> 4;
@@ -441,6 +509,9 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             for (int i = 0; i < count; ++i) {
                 const std::uint16_t id = r.U16();
                 const std::string name = r.CString();
+                if (!m_.exports.count(name))
+                    m_.charge_.Add(2 *
+                                   (Beside(name) + kHashNodeBytes<std::string, int> + sizeof(std::size_t)));
                 m_.exports[name] = id;
                 m_.exportFrames[name] = nesting == 0 ? static_cast<int>(timeline.frames.size()) : 0;
             }
@@ -460,10 +531,13 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             import.url = r.CString();
             if (code == 71) r.Skip(2);  // reserved
             import.frame = static_cast<int>(timeline.frames.size());
+            m_.charge_.Add(sizeof(Movie::Import) + Beside(import.url));
             const int count = r.U16();
             for (int i = 0; i < count; ++i) {
                 const std::uint16_t id = r.U16();
+                RoomForOne(import.symbols, m_.charge_);
                 import.symbols.emplace_back(id, r.CString());
+                m_.charge_.Add(Beside(import.symbols.back().second));
             }
             m_.imports.push_back(std::move(import));
             return;
@@ -488,7 +562,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
     }
 }
 
-Place MovieLoader::ReadPlace(Reader& r, int code) {
+Place MovieLoader::ReadPlace(Reader& r, int code, BudgetShare& held) {
     Place p;
     if (code == 4) {
         p.character = r.U16();
@@ -521,11 +595,11 @@ Place MovieLoader::ReadPlace(Reader& r, int code) {
     if (flags2 & 0x04) p.cacheAsBitmap = r.AtEnd() || r.U8() != 0;
     if (flags2 & 0x20) p.visible = r.U8() != 0;
     if (flags2 & 0x40) p.opaqueBackground = ReadRgba(r);
-    if (flags & 128) p.clipActions = ReadClipActions(r);
+    if (flags & 128) p.clipActions = ReadClipActions(r, held);
     return p;
 }
 
-std::vector<ClipAction> MovieLoader::ReadClipActions(Reader& r) {
+std::vector<ClipAction> MovieLoader::ReadClipActions(Reader& r, BudgetShare& held) {
     std::vector<ClipAction> list;
     const bool wide = m_.version >= 6;
     r.U16();
@@ -543,6 +617,7 @@ std::vector<ClipAction> MovieLoader::ReadClipActions(Reader& r) {
         Reader body = r.Sub(size);
         if (events & 0x00020000) a.keyCode = body.U8();  // key press
         a.actions = body.Rest();
+        RoomForOne(list, held);
         list.push_back(a);
     }
     return list;
@@ -577,6 +652,8 @@ SoundInfo MovieLoader::ReadSoundInfo(Reader& r) {
 
 void MovieLoader::ReadButton(Reader& r, int code) {
     auto b = std::make_unique<ButtonCharacter>();
+    b->charge = Share();
+    b->charge.Add(sizeof(ButtonCharacter) + kBlockBytes);
     b->id = r.U16();
     std::size_t actionOffset = 0;
     std::size_t actionFrom = 0;
@@ -598,12 +675,15 @@ void MovieLoader::ReadButton(Reader& r, int code) {
             if (flags & 0x10) rec.filters = ReadFilters(r);
             if (flags & 0x20) rec.blend = r.U8();
         }
+        if (!rec.filters.empty()) b->charge.Add(Beside(rec.filters));
+        RoomForOne(b->records, b->charge);
         b->records.push_back(std::move(rec));
     }
     if (code == 7) {
         ButtonCondition c;
         c.conditions = 0x0008;  // over down to over up: release
         c.actions = r.Rest();
+        RoomForOne(b->conditions, b->charge);
         b->conditions.push_back(c);
     } else if (actionOffset) {
         Reader all = r;  // the conditions start at actionFrom + actionOffset
@@ -618,6 +698,7 @@ void MovieLoader::ReadButton(Reader& r, int code) {
             c.conditions = conditions & 0x01ff;  // the state transitions (bits 0-8)
             c.keyCode = (conditions >> 9) & 0x7f;
             c.actions = Bytes(all.Here() - all.Position() + at + 4, end - at - 4);
+            RoomForOne(b->conditions, b->charge);
             b->conditions.push_back(c);
             if (!next) break;
             at += next;
@@ -628,6 +709,8 @@ void MovieLoader::ReadButton(Reader& r, int code) {
 
 void MovieLoader::ReadFont(Reader& r, int code) {
     auto f = std::make_unique<FontCharacter>();
+    f->charge = Share();
+    f->charge.Add(sizeof(FontCharacter) + kBlockBytes);
     f->id = r.U16();
     if (code == 10) {
         if (r.AtEnd()) {  // a device font: its name comes in DefineFontInfo
@@ -645,7 +728,9 @@ void MovieLoader::ReadFont(Reader& r, int code) {
             if (from > to || to > r.Size())
                 SWFPLAYER_THROW("swfplayer::MovieLoader::ReadFont", "bad glyph offset");
             Reader g(r.Here() - r.Position() + from, to - from);
-            f->glyphs.push_back(Shape::ReadGlyph(g));
+            RoomForOne(f->glyphs, f->charge);
+            f->glyphs.push_back(Shape::ReadGlyph(g, f->charge));
+            platform::Checkpoint(to - from);
         }
         Define(std::move(f));
         return;
@@ -656,6 +741,7 @@ void MovieLoader::ReadFont(Reader& r, int code) {
     const auto name = r.Bytes(nameLength);
     f->name.assign(name.begin(), name.end());
     while (!f->name.empty() && f->name.back() == 0) f->name.pop_back();
+    f->charge.Add(Beside(f->name));
     f->bold = flags & 1;
     f->italic = flags & 2;
     const bool wideCodes = flags & 4;
@@ -678,18 +764,23 @@ void MovieLoader::ReadFont(Reader& r, int code) {
         if (from > to || to > r.Size())
             SWFPLAYER_THROW("swfplayer::MovieLoader::ReadFont", "bad glyph offset");
         Reader g(r.Here() - r.Position() + from, to - from);
+        RoomForOne(f->glyphs, f->charge);
         try {
-            f->glyphs.push_back(Shape::ReadGlyph(g));
+            f->glyphs.push_back(Shape::ReadGlyph(g, f->charge));
         } catch (const MovieError&) {
             f->glyphs.push_back(std::make_unique<Shape>());
         }
+        platform::Checkpoint(to - from);
     }
     r.Skip(start + offsets[count] - r.Position());
+    f->charge.Add(count * (sizeof(std::uint16_t) + (f->hasLayout ? sizeof(float) : 0)) + 2 * kBlockBytes);
+    f->codes.reserve(count);
     for (std::size_t i = 0; i < count; ++i) f->codes.push_back(wideCodes ? r.U16() : r.U8());
     if (f->hasLayout) {
         f->ascent = r.U16();
         f->descent = r.U16();
         f->leading = r.S16();
+        f->advances.reserve(count);
         for (std::size_t i = 0; i < count; ++i) f->advances.push_back(r.S16());
         // The glyph bounds, then the kerning table; writers often cut them short, and a font
         // without them lays text out all the same.
@@ -704,7 +795,8 @@ void MovieLoader::ReadFont(Reader& r, int code) {
                 const std::uint32_t first = wideCodes ? r.U16() : r.U8();
                 const std::uint32_t second = wideCodes ? r.U16() : r.U8();
                 const float adjust = r.S16();
-                f->kerning.emplace(first << 16 | second, adjust);
+                if (f->kerning.emplace(first << 16 | second, adjust).second)
+                    f->charge.Add(kHashNodeBytes<std::uint32_t, float>);
             }
         } catch (const MovieError&) {
         }
@@ -724,9 +816,12 @@ void MovieLoader::ReadFontInfo(Reader& r, int code) {
     f.bold = flags & 2;
     f.italic = flags & 4;
     const bool wide = flags & 1;
+    f.charge.Add(Beside(f.name));
     f.codes.clear();
-    for (std::size_t i = 0; i < f.glyphs.size() && !r.AtEnd(); ++i)
+    for (std::size_t i = 0; i < f.glyphs.size() && !r.AtEnd(); ++i) {
+        RoomForOne(f.codes, f.charge);
         f.codes.push_back(wide ? r.U16() : r.U8());
+    }
 }
 
 int FontCharacter::GlyphFor(char32_t code) const {
@@ -737,6 +832,8 @@ int FontCharacter::GlyphFor(char32_t code) const {
 
 void MovieLoader::ReadText(Reader& r, int code) {
     auto t = std::make_unique<TextCharacter>();
+    t->charge = Share();
+    t->charge.Add(sizeof(TextCharacter) + kBlockBytes);
     t->id = r.U16();
     t->bounds = ReadRect(r);
     t->matrix = ReadMatrix(r);
@@ -748,8 +845,7 @@ void MovieLoader::ReadText(Reader& r, int code) {
     while (!r.AtEnd()) {
         const int flags = r.U8();
         if (flags == 0) break;
-        TextRecord rec = state;
-        rec.glyphs.clear();
+        TextRecord rec = state;  // the state holds no glyphs
         if (flags & 8) rec.font = r.U16();
         if (flags & 4) rec.color = code == 33 ? ReadRgba(r) : ReadRgb(r);
         if (flags & 1) rec.x = r.S16();
@@ -761,12 +857,13 @@ void MovieLoader::ReadText(Reader& r, int code) {
             TextGlyph g;
             g.index = static_cast<int>(r.UB(glyphBits));
             g.advance = static_cast<float>(r.SB(advanceBits));
+            RoomForOne(rec.glyphs, t->charge);
             rec.glyphs.push_back(g);
             x += g.advance;
         }
         r.Align();
-        state = rec;
-        state.x = x;  // the next record goes on where this one ended
+        state = {rec.font, rec.color, x, rec.y, rec.height, {}};  // the next goes on where this one ended
+        RoomForOne(t->records, t->charge);
         t->records.push_back(std::move(rec));
     }
     Define(std::move(t));
@@ -774,6 +871,7 @@ void MovieLoader::ReadText(Reader& r, int code) {
 
 void MovieLoader::ReadEditText(Reader& r) {
     auto t = std::make_unique<EditTextCharacter>();
+    t->charge = Share();
     t->id = r.U16();
     t->bounds = ReadRect(r);
     t->flags = r.U16();
@@ -793,6 +891,7 @@ void MovieLoader::ReadEditText(Reader& r) {
     }
     t->variable = r.CString();
     if (t->flags & 0x8000) t->initialText = m_.Decode(r.CString());
+    t->charge.Add(sizeof(EditTextCharacter) + kBlockBytes + Beside(t->variable) + Beside(t->initialText));
     Define(std::move(t));
 }
 
@@ -808,7 +907,9 @@ void MovieLoader::ReadVideoFrame(Reader& r) {
         return;
     }
     // In order as written, put in order (and twice-written frames dropped) by SortVideoFrames.
-    static_cast<VideoCharacter&>(*it->second).packets.push_back({frame, r.Rest()});
+    auto& video = static_cast<VideoCharacter&>(*it->second);
+    RoomForOne(video.packets, video.charge);
+    video.packets.push_back({frame, r.Rest()});
 }
 
 void MovieLoader::SortVideoFrames() {
@@ -833,7 +934,8 @@ void MovieLoader::SortVideoFrames() {
     }
 }
 
-std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits) {
+std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLimits& limits,
+                                   std::shared_ptr<MemoryBudget> budget) try {
     if (file.size() < 8) SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: too short");
     const char sig = static_cast<char>(file[0]);
     if ((sig != 'F' && sig != 'C') || file[1] != 'W' || file[2] != 'S') {
@@ -842,12 +944,20 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
         SWFPLAYER_THROW("swfplayer::Movie::Load", "not a movie: no FWS or CWS signature");
     }
     auto movie = std::make_shared<Movie>();
+    movie->budget_ =
+        budget ? std::move(budget) : std::make_shared<MemoryBudget>(std::numeric_limits<std::size_t>::max());
+    movie->charge_ = BudgetShare(movie->budget_);
     movie->bitmaps_.SetLimits(limits.heldPixels, limits.decodePixelsPerTick, limits.maxDecodeAllowance);
     movie->bitmaps_.note = [m = movie.get()](const std::string& line) { m->Note(line); };
     movie->version = file[3];
     const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
     if (sig == 'C') {
-        const std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
+        std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
+        // A byte more than the budget has room for is enough to refuse the movie.
+        const MemoryBudget& budget = *movie->budget_;
+        const std::size_t room = budget.Limit() - std::min(budget.Used(), budget.Limit());
+        const std::size_t roomForBody = room - std::min<std::size_t>(room, 8);
+        if (roomForBody < limit) limit = roomForBody + 1;
         std::vector<std::uint8_t> body;
         try {
             body = Inflate(std::span(file).subspan(8), limit);
@@ -861,7 +971,11 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
     } else if (file.size() > limits.bytes) {
         SWFPLAYER_THROW("swfplayer::Movie::Load", "movie larger than the player's cap");
     }
-    if (declared < file.size()) file.resize(std::max<std::size_t>(declared, 8));  // bytes past the length
+    if (declared < file.size()) {  // bytes past the length
+        file.resize(std::max<std::size_t>(declared, 8));
+        file.shrink_to_fit();
+    }
+    movie->charge_.Add(file.capacity());
     movie->bytes_ = std::move(file);
     movie->byteLength = movie->bytes_.size();
     Reader r(movie->bytes_.data(), movie->bytes_.size());
@@ -881,10 +995,14 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
         SWFPLAYER_THROW("swfplayer::Movie::Load", "bad stage size");
     MovieLoader loader(*movie);
     Reader tags = r.Sub(r.Left());
-    loader.ReadTimeline(tags, movie->root, 0);
+    loader.ReadTimeline(tags, movie->root, movie->charge_, 0);
     loader.SortVideoFrames();
     if (movie->root.frames.empty()) movie->root.frames.emplace_back();
+    movie->madeBytes_ = movie->charge_.Bytes() - movie->bytes_.capacity();
+    for (const auto& [id, c] : movie->characters_) movie->madeBytes_ += c->charge.Bytes();
     return movie;
+} catch (const MemoryExceeded& e) {
+    SWFPLAYER_THROW_TOO_LARGE("swfplayer::Movie::Load", e.what());
 }
 
 }  // namespace swfplayer

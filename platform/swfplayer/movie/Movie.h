@@ -3,7 +3,8 @@
 // reads FWS and CWS files of any version; each definition or control tag is read through a
 // reader bounded to the tag, and a tag that is damaged or unknown is skipped with a line in
 // the movie's notes. Only a damaged header (or a zlib body that yields nothing) fails the
-// load.
+// load, or a movie that holds more than its memory budget. Between tags (and runs of a
+// shape's records) the reader looks whether it is to end (platform::Checkpoint).
 
 #include <QColor>
 #include <QRectF>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/swfplayer/movie/Characters.h"
+#include "platform/swfplayer/movie/MemoryBudget.h"
 
 namespace swfplayer {
 
@@ -38,20 +40,30 @@ class Movie {
     static constexpr std::size_t kMaxNoteBytes = 1000;  // UTF-8, the cut's mark included
     static constexpr std::size_t kMaxImports = 64;      // ImportAssets tags a movie may hold
 
-    // Throws MovieError when the bytes are not a movie this player reads.
-    static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {});
+    // Throws MovieError when the bytes are not a movie this player reads. What the movie holds
+    // (its uncompressed bytes, what its tags make) is charged to budget as it is read, and
+    // given back when the movie goes: past the budget's limit the load fails with the
+    // budget's message (MemoryExceeded's) and the budget is spent. Without a budget nothing
+    // bounds it.
+    static std::shared_ptr<Movie> Load(std::vector<std::uint8_t> fileBytes, const MovieLimits& limits = {},
+                                       std::shared_ptr<MemoryBudget> budget = nullptr);
 
     int version = 0;
     QRectF frameRect;      // twips
     float frameRate = 12;  // frames per second
     int declaredFrames = 0;
     std::size_t byteLength = 0;  // the file's uncompressed length
-    // The work of reading and placing the movie, in script action units: a tick that loads
-    // it pays them from its budget.
-    std::uint64_t LoadUnits() const { return kLoadUnits + byteLength / 4; }
+    // The work of reading and placing the movie, in script action units, by its length and by
+    // what its tags made: a tick that loads it pays them from its budget.
+    std::uint64_t LoadUnits() const { return kLoadUnits + byteLength / 4 + madeBytes_ / kMadeBytesAUnit; }
     // A picture's, loaded where a movie could be: by its decoded pixels.
     static std::uint64_t PictureLoadUnits(std::uint64_t pixels) { return kLoadUnits + pixels / 4; }
     static constexpr std::uint64_t kLoadUnits = 2048;
+    static constexpr std::uint64_t kMadeBytesAUnit = 4;
+    // The budget what the movie holds is charged to (movies it borrows from are charged there
+    // too), and what its tags made, bytes.
+    const std::shared_ptr<MemoryBudget>& SharedBudget() const { return budget_; }
+    std::size_t MadeBytes() const { return madeBytes_; }
     QColor background = QColor(255, 255, 255);
     bool actionScript3 = false;  // DoABC: frames play without scripts
     bool useNetwork = false;     // FileAttributes: the movie asks for the network, not local files
@@ -101,6 +113,10 @@ class Movie {
 
   private:
     friend class MovieLoader;
+    std::shared_ptr<MemoryBudget> budget_;
+    // The bytes, the root timeline, the exports and imports (each character holds its own).
+    BudgetShare charge_;
+    std::size_t madeBytes_ = 0;
     std::vector<std::uint8_t> bytes_;  // the uncompressed file; spans point here
     std::unordered_map<std::uint16_t, std::unique_ptr<Character>> characters_;
     mutable DecodedBitmaps bitmaps_;

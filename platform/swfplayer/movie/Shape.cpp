@@ -6,6 +6,7 @@
 #include <optional>
 #include <numeric>
 
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Reader.h"
 #include "platform/swfplayer/movie/Records.h"
@@ -17,6 +18,15 @@ namespace {
 // Bounds on what one shape may hold, far above what real movies use.
 constexpr std::size_t kMaxEdges = 1'000'000;
 constexpr int kMaxGroups = 4096;
+// Edges read between two looks at whether the reading is to end.
+constexpr std::size_t kEdgesBetweenCheckpoints = 4096;
+// A path's own part beside its elements, and a style's place in an outline's layer.
+constexpr std::size_t kPathBytes = 64 + sizeof(ShapeOutline::Fill);
+
+// What a style holds beside its own bytes: its gradient's stops.
+std::size_t HeldBeside(const FillStyle& f) {
+    return f.stops.empty() ? 0 : f.stops.capacity() * sizeof(GradientStop) + kBlockBytes;
+}
 
 QColor ReadColor(Reader& r, int version) {
     return version >= 3 ? ReadRgba(r) : ReadRgb(r);
@@ -96,18 +106,28 @@ LineStyle ReadLine(Reader& r, int version) {
     return l;
 }
 
-void ReadStyles(Reader& r, int version, StyleGroup& g) {
+void ReadStyles(Reader& r, int version, StyleGroup& g, BudgetShare& held) {
     const std::size_t fills = ReadCount(r, version);
-    for (std::size_t i = 0; i < fills; ++i) g.fills.push_back(ReadFill(r, version));
+    for (std::size_t i = 0; i < fills; ++i) {
+        RoomForOne(g.fills, held);
+        g.fills.push_back(ReadFill(r, version));
+        held.Add(HeldBeside(g.fills.back()));
+    }
     const std::size_t lines = ReadCount(r, version);
-    for (std::size_t i = 0; i < lines; ++i) g.lines.push_back(ReadLine(r, version));
+    for (std::size_t i = 0; i < lines; ++i) {
+        RoomForOne(g.lines, held);
+        g.lines.push_back(ReadLine(r, version));
+        held.Add(HeldBeside(g.lines.back().fill));
+    }
 }
 
-// Reads shape records after the style arrays; appends edges. newStyles reads a further
-// style group (nullptr for glyphs and morph shapes, which have none).
+// Reads shape records after the style arrays; appends edges, charged to held as they come.
+// newStyles reads a further style group (nullptr for glyphs and morph shapes, which have
+// none).
 template <class NewStyles>
-void ReadRecords(Reader& r, std::vector<Edge>& edges, NewStyles newStyles, int& group) {
+void ReadRecords(Reader& r, std::vector<Edge>& edges, NewStyles newStyles, int& group, BudgetShare& held) {
     r.Align();
+    std::size_t checked = r.Position();
     int fillBits = static_cast<int>(r.UB(4));
     int lineBits = static_cast<int>(r.UB(4));
     QPointF pos(0, 0);
@@ -162,7 +182,12 @@ void ReadRecords(Reader& r, std::vector<Edge>& edges, NewStyles newStyles, int& 
         }
         pos = e.to;
         if (edges.size() >= kMaxEdges) SWFPLAYER_THROW("swfplayer::ReadRecords", "too many edges in a shape");
+        RoomForOne(edges, held);
         edges.push_back(e);
+        if (edges.size() % kEdgesBetweenCheckpoints == 0) {
+            platform::Checkpoint(r.Position() - checked);
+            checked = r.Position();
+        }
     }
 }
 
@@ -184,6 +209,23 @@ void AddEdge(QPainterPath& path, const Edge& e) {
 // The elements an edge adds to a path (a quadratic curve goes in as a cubic one).
 qsizetype Elements(const Edge& e) {
     return e.curve ? 3 : 1;
+}
+
+// What Shape::Outline builds of the edges holds: each edge in the path of each fill beside
+// it and again in the whole, and in its line's path.
+std::size_t OutlineBytes(const std::vector<Edge>& edges, std::size_t groups, std::size_t styles) {
+    std::size_t elements = 0;
+    for (const Edge& e : edges)
+        elements +=
+            std::size_t(Elements(e)) * (2 * std::size_t((e.fill0 > 0) + (e.fill1 > 0)) + (e.line > 0));
+    return elements * sizeof(QPainterPath::Element) + groups * sizeof(ShapeOutline::Layer) +
+           styles * kPathBytes;
+}
+
+std::size_t OutlineBytes(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges) {
+    std::size_t styles = 0;
+    for (const StyleGroup& g : groups) styles += g.fills.size() + g.lines.size();
+    return OutlineBytes(edges, groups.size(), styles);
 }
 
 // A path's elements are reserved before they are added: QPainterPath does not survive a
@@ -357,28 +399,33 @@ const ShapeOutline& Shape::Outline() const {
     return outline_;
 }
 
-std::unique_ptr<Shape> Shape::Read(Reader& r, int version) {
+std::unique_ptr<Shape> Shape::Read(Reader& r, int version, BudgetShare& held) {
+    held.Add(sizeof(Shape) + kBlockBytes);
     auto s = std::make_unique<Shape>();
     s->bounds = ReadRect(r);
     if (version >= 4) {
         ReadRect(r);                // edge bounds
         s->winding = r.U8() & 0x04;  // the fill winding rule flag
     }
+    RoomForOne(s->groups, held);
     s->groups.emplace_back();
-    ReadStyles(r, version, s->groups.back());
+    ReadStyles(r, version, s->groups.back(), held);
     int group = 0;
     ReadRecords(
         r, s->edges,
         [&](Reader& rr) {
+            RoomForOne(s->groups, held);
             s->groups.emplace_back();
-            ReadStyles(rr, version, s->groups.back());
+            ReadStyles(rr, version, s->groups.back(), held);
             return true;
         },
-        group);
+        group, held);
+    held.Add(OutlineBytes(s->groups, s->edges));
     return s;
 }
 
-std::unique_ptr<Shape> Shape::ReadGlyph(Reader& r) {
+std::unique_ptr<Shape> Shape::ReadGlyph(Reader& r, BudgetShare& held) {
+    held.Add(sizeof(Shape) + kBlockBytes + sizeof(StyleGroup) + sizeof(FillStyle) + 2 * kBlockBytes);
     auto s = std::make_unique<Shape>();
     StyleGroup g;
     FillStyle black;
@@ -387,7 +434,7 @@ std::unique_ptr<Shape> Shape::ReadGlyph(Reader& r) {
     s->groups.push_back(std::move(g));
     int group = 0;
     ReadRecords(
-        r, s->edges, [](Reader&) { return false; }, group);
+        r, s->edges, [](Reader&) { return false; }, group, held);
     for (Edge& e : s->edges) {
         // Glyphs fill with style 1 on either side; any nonzero index means the glyph.
         if (e.fill0) e.fill0 = 1;
@@ -397,6 +444,7 @@ std::unique_ptr<Shape> Shape::ReadGlyph(Reader& r) {
     QRectF box;
     for (const Edge& e : s->edges) box |= QRectF(e.from, e.to).normalized() | QRectF(e.control, e.control);
     s->bounds = box;
+    held.Add(OutlineBytes(s->groups, s->edges));
     return s;
 }
 
@@ -469,7 +517,8 @@ FillStyle Mix(const FillStyle& a, const FillStyle& b, float t) {
 
 }  // namespace
 
-std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version) {
+std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version, BudgetShare& held) {
+    held.Add(sizeof(MorphShape) + kBlockBytes);
     auto m = std::make_unique<MorphShape>();
     m->startBounds = ReadRect(r);
     m->endBounds = ReadRect(r);
@@ -485,6 +534,9 @@ std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version) {
     for (std::size_t i = 0; i < fills; ++i) {
         FillStyle a, b;
         ReadMorphFill(r, a, b);
+        RoomForOne(m->startFills, held);
+        RoomForOne(m->endFills, held);
+        held.Add(HeldBeside(a) + HeldBeside(b));
         m->startFills.push_back(a);
         m->endFills.push_back(b);
     }
@@ -516,22 +568,28 @@ std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version) {
             a.color = ReadRgba(r);
             b.color = ReadRgba(r);
         }
+        RoomForOne(m->startLines, held);
+        RoomForOne(m->endLines, held);
+        held.Add(HeldBeside(a.fill) + HeldBeside(b.fill));
         m->startLines.push_back(a);
         m->endLines.push_back(b);
     }
     int group = 0;
     ReadRecords(
-        r, m->startEdges, [](Reader&) { return false; }, group);
+        r, m->startEdges, [](Reader&) { return false; }, group, held);
     if (offset < r.Size() && afterOffset + offset <= r.Size()) {
         Reader end(r.Here() - r.Position() + afterOffset + offset, r.Size() - afterOffset - offset);
         group = 0;
         try {
             ReadRecords(
-                end, m->endEdges, [](Reader&) { return false; }, group);
+                end, m->endEdges, [](Reader&) { return false; }, group, held);
         } catch (const MovieError&) {
             m->endEdges.clear();
         }
     }
+    // The shape drawn at a ratio, with its outline.
+    held.Add(sizeof(Shape) + m->startEdges.size() * sizeof(Edge) +
+             OutlineBytes(m->startEdges, 1, m->startFills.size() + m->startLines.size()));
     return m;
 }
 

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/swfplayer/movie/MemoryBudget.h"
+
 namespace swfplayer {
 
 class Reader;
@@ -100,10 +102,13 @@ struct ShapeOutline {
 
 class Shape {
   public:
-    // version: the DefineShape tag's number 1-4. Throws MovieError on a damaged record.
-    static std::unique_ptr<Shape> Read(Reader& r, int version);
-    // A glyph: a SHAPE record without styles, filled with style 1.
-    static std::unique_ptr<Shape> ReadGlyph(Reader& r);
+    // version: the DefineShape tag's number 1-4. Throws MovieError on a damaged record. What
+    // the shape holds (its outline, once drawn, too) is charged to held as it is read: past
+    // the budget MemoryExceeded. Between runs of records it looks whether it is to end
+    // (platform::Checkpoint).
+    static std::unique_ptr<Shape> Read(Reader& r, int version, BudgetShare& held);
+    // A glyph: a SHAPE record without styles, filled with style 1; charged as Read.
+    static std::unique_ptr<Shape> ReadGlyph(Reader& r, BudgetShare& held);
 
     QRectF bounds;
     std::vector<StyleGroup> groups;
@@ -122,8 +127,9 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
 
 class MorphShape {
   public:
-    // version 1 or 2 (DefineMorphShape, DefineMorphShape2).
-    static std::unique_ptr<MorphShape> Read(Reader& r, int version);
+    // version 1 or 2 (DefineMorphShape, DefineMorphShape2); charged as Shape::Read, with the
+    // shape drawn at a ratio.
+    static std::unique_ptr<MorphShape> Read(Reader& r, int version, BudgetShare& held);
 
     QRectF startBounds, endBounds;
     // The shape at ratio (0-65535), built once per ratio and kept.

@@ -131,7 +131,7 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 MovieLimits limits;  // narrower than a level's: many may play at once
                 limits.bytes = 64u << 20;
                 limits.heldPixels = 8LL << 20;
-                std::shared_ptr<Movie> movie = Movie::Load(r.bytes, limits);
+                std::shared_ptr<Movie> movie = Movie::Load(r.bytes, limits, clip->runtime.SharedBudget());
                 in.Spend(movie->LoadUnits());
                 load::ResolveImports(*movie, r.path.parent_path(), limits);
                 const std::size_t length = movie->byteLength;
