@@ -1,5 +1,6 @@
 #include "platform/swfplayer/tests/HostileMovie.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,10 +24,14 @@ namespace hostile {
 
 namespace {
 
-double ProcessorSeconds() {
+double ThreadSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessorSeconds() {
+    return ThreadSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 // A line of /proc/self/status in bytes ("VmRSS:  1234 kB"); 0 when absent.
@@ -115,7 +120,8 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         const std::size_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = ProcessorSeconds();
-        std::chrono::steady_clock::time_point stopped;
+        std::atomic<bool> finished{false};
+        double stoppedAt = -1;  // the process's processor seconds when the stop flag was set
         std::vector<double> ticks;
         std::thread stopper;
         std::function<void()> play = [&] {
@@ -126,9 +132,14 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 player.Load((folder / "main.swf").string());
             if (setup.stopAfter > 0) {
                 player.SetStopFlag(&stop);
-                stopper = std::thread([&] {
-                    std::this_thread::sleep_for(std::chrono::duration<double>(setup.stopAfter));
-                    stopped = std::chrono::steady_clock::now();
+                clockid_t playing{};
+                pthread_getcpuclockid(pthread_self(), &playing);
+                stopper = std::thread([&, playing] {
+                    const double from = ThreadSeconds(playing);
+                    while (!finished && ThreadSeconds(playing) - from < setup.stopAfter)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (finished) return;
+                    stoppedAt = ProcessorSeconds();
                     stop = true;
                 });
             }
@@ -148,6 +159,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 if (!fifo.ReturnsWithoutAWriter(play, std::chrono::seconds(20))) run.waitedForAWriter = true;
             };
         play();
+        finished = true;
         if (!ticks.empty()) {
             run.longestTick = *std::max_element(ticks.begin(), ticks.end());
             std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
@@ -158,7 +170,7 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         run.processorSeconds = ProcessorSeconds() - processorStart;
         if (stopper.joinable()) {
             stopper.join();
-            run.secondsStopping = std::max(0.0, std::chrono::duration<double>(end - stopped).count());
+            if (stoppedAt >= 0) run.processorSecondsStopping = ProcessorSeconds() - stoppedAt;
         }
         const std::size_t peak = StatusBytes("VmHWM");
         run.residentGrowth = peak > before ? peak - before : 0;

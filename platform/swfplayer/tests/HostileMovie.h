@@ -41,8 +41,9 @@ struct Setup {
     // When set, the process may map this many bytes more while the movie plays: an
     // allocation past them fails (the address-space limit, lifted after the run).
     std::size_t addressSpace = 0;
-    // When set, the player's stop flag is set this many seconds after the movie is loaded,
-    // from another thread, as a program told to end sets it (a signal's handler).
+    // When set, the player's stop flag is set from another thread, as a program told to end
+    // sets it (a signal's handler), once the thread playing the movie has spent this many
+    // processor seconds after loading it: a point in the work however busy the machine is.
     double stopAfter = 0;
     // The ticks before this one make what the row works on: they are left out of
     // Run::typicalTick.
@@ -64,9 +65,11 @@ struct Run {
     double seconds = 0;              // loading and every tick, wall time
     double processorSeconds = 0;     // the same in the process's processor time
     bool waitedForAWriter = false;   // the player waited on a FIFO until it was given a writer
-    double secondsStopping = 0;      // from the stop flag set to the run's end (Setup::stopAfter)
-    int droppedTicks = 0;            // the ticks the player dropped to make up work past their budget
-    int framesEntered = 0;           // the ticks after which the root stood on another frame
+    // The process's processor seconds from the stop flag set to the run's end (Setup::stopAfter);
+    // -1 when the run ended before.
+    double processorSecondsStopping = -1;
+    int droppedTicks = 0;   // the ticks the player dropped to make up work past their budget
+    int framesEntered = 0;  // the ticks after which the root stood on another frame
     // What the movie and its levels traced, each line after its tick from 0 ("3: _level5"); the
     // first kMaxTraced lines.
     std::vector<std::string> traced;

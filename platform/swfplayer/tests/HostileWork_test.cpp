@@ -497,8 +497,8 @@ const Row kWorkRows[] = {
      },
      WithinTheLargestBound},
     // One call of a filter that runs for seconds (a budget ten times the player's lets it),
-    // the program told to end half a second in: the filter looks between its rows and the
-    // script ends at once, not when the filter is done.
+    // the program told to end half a processor-second in: the filter looks between its rows
+    // and the script ends at once, not when the filter is done.
     {"stopped_during_one_long_filter",
      [] {
          return ScriptMovie(
@@ -516,13 +516,14 @@ const Row kWorkRows[] = {
          return setup;
      },
      [](const hostile::Run& run) {
-         // The bound the players keep from a signal to their end.
-         EXPECT_LT(run.secondsStopping, 2);
+         // Next to nothing of the filter's seconds is spent once the flag is set.
+         EXPECT_GE(run.processorSecondsStopping, 0);
+         EXPECT_LT(run.processorSecondsStopping, 1);
      }},
     // 5,000 copies of a clip a tick, each kept, under the player's own budget, the program told
-    // to end two seconds in: the tick under way ends soon, and none is played or drawn after.
-    // A fast machine reaches the most objects a movie may hold before then: their memory is
-    // within the player's own budget, not the narrowed rows' margin.
+    // to end two processor-seconds in: the tick under way ends soon, and none is played or
+    // drawn after. A fast machine reaches the most objects a movie may hold before then: their
+    // memory is within the player's own budget, not the narrowed rows' margin.
     {"stopped_during_a_duplicate_storm",
      [] {
          return ScriptMovie(
@@ -538,7 +539,10 @@ const Row kWorkRows[] = {
          setup.stopAfter = 2;
          return setup;
      },
-     [](const hostile::Run& run) { EXPECT_LT(run.secondsStopping, 1); }},
+     [](const hostile::Run& run) {
+         EXPECT_GE(run.processorSecondsStopping, 0);
+         EXPECT_LT(run.processorSecondsStopping, 1);
+     }},
     // The clock behind the actions: actions that would last for days, and a tenth of a second
     // of processor time allowed each budget. Each tick of a plain loop ends at about its time
     // ("the script ran too long"), and the movie plays on.
