@@ -101,6 +101,18 @@ loader.onLoadInit = loader.onLoadError = function () { paint(0x0000FF); };
 loader.loadClip("damaged.jpg", picture);
 """
 
+# A red movie that paints itself blue as it asks for a picture of many scans (many.jpg) in a
+# clip off the stage: the seconds of its decoding come in the ticks after the blue.
+MANY_SCANS_MOVIE = """
+var face = _root.createEmptyMovieClip("face", 1);
+face.beginFill(0x0000FF); face.moveTo(0, 0); face.lineTo(100, 0); face.lineTo(100, 100);
+face.lineTo(0, 100); face.endFill();
+var picture = _root.createEmptyMovieClip("picture", 2);
+picture._x = 2000;
+picture.loadMovie("many.jpg");
+stop();
+"""
+
 display = None
 screen = None
 work = None
@@ -180,6 +192,128 @@ def duplicate_storm_movie():
     return compiled_movie(DUPLICATE_STORM_MOVIE, f"{work.name}/storm.swf")
 
 
+def repeat_first_ac_scans(jpeg, times):
+    """The progressive JPEG with its first three AC scans (of one band and component each)
+    coming again, times more, before its end, as a hostile file is made: each a few bytes for a
+    picture of one colour (end-of-band runs), each a pass over its component for a decoder."""
+    scans, at = [], 2
+    while at + 4 <= len(jpeg) and jpeg[at + 1] != 0xD9:
+        end = at + 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])
+        if jpeg[at + 1] == 0xDA:
+            band = at + 5 + 2 * jpeg[at + 4]  # Ss, Se, Ah:Al
+            first_ac = band + 2 < len(jpeg) and jpeg[band] > 0 and jpeg[band + 2] >> 4 == 0
+            # The coded data run to the next marker that is not a restart marker.
+            while end + 1 < len(jpeg) and not (jpeg[end] == 0xFF and jpeg[end + 1] != 0
+                                                and jpeg[end + 1] & 0xF8 != 0xD0):
+                end += 1
+            if first_ac and len(scans) < 3:
+                scans.append(jpeg[at:end])
+        at = end
+    return jpeg[:at] + b"".join(scans) * times + b"\xff\xd9"
+
+
+def many_scans_movie():
+    """MANY_SCANS_MOVIE compiled to work/scans/scans.swf beside many.jpg: 8,192 x 8,192 pixels of
+    one colour in some 490 scans, under the decoders' limit of 500, seconds of decoding; its
+    path."""
+    folder = f"{work.name}/scans"
+    if not os.path.exists(f"{folder}/many.jpg"):
+        os.makedirs(folder, exist_ok=True)
+        side = 8192
+        encoder = subprocess.Popen(["cjpeg", "-progressive", "-quality", "90"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE)
+        def feed():
+            encoder.stdin.write(b"P6 %d %d 255\n" % (side, side))
+            row = b"\x20\x50\xc0" * side
+            for _ in range(side):
+                encoder.stdin.write(row)
+            encoder.stdin.close()
+        import threading
+        feeder = threading.Thread(target=feed)
+        feeder.start()
+        progressive = encoder.stdout.read()
+        feeder.join()
+        encoder.wait()
+        with open(f"{folder}/many.jpg", "wb") as f:
+            f.write(repeat_first_ac_scans(progressive, 160))
+    return compiled_movie(MANY_SCANS_MOVIE, f"{folder}/scans.swf")
+
+
+class Bits:
+    """Bits written most significant first, as a movie's records are."""
+
+    def __init__(self):
+        self.bytes, self.used = bytearray(), 0
+
+    def put(self, value, bits):
+        for i in range(bits - 1, -1, -1):
+            if self.used == 0:
+                self.bytes.append(0)
+            if (value >> i) & 1:
+                self.bytes[-1] |= 0x80 >> self.used
+            self.used = (self.used + 1) % 8
+
+    def u8(self, v):
+        self.used = 0
+        self.bytes.append(v & 0xFF)
+
+    def u16(self, v):
+        self.u8(v)
+        self.u8(v >> 8)
+
+    def rect(self, side):  # from the origin, twips
+        self.used = 0
+        self.put(16, 5)
+        for v in (0, side, 0, side):
+            self.put(v, 16)
+        self.used = 0
+
+
+def many_edges_movie():
+    """work/edges.swf, uncompressed (some 60 MB: its reading shows in /proc): 6,500 DefineShape
+    tags of 4,000 straight edges each, none placed, whose outlines make more than the player's
+    budget: seconds of reading its tags before the budget refuses it; its path."""
+    path = f"{work.name}/edges.swf"
+    if not os.path.exists(path):
+        shape = Bits()
+        shape.u16(0)
+        shape.rect(2000)
+        for v in (1, 0, 0xFF, 0, 0, 0):  # one solid red fill, no lines
+            shape.u8(v)
+        shape.used = 0
+        shape.put(1, 4)  # fill bits
+        shape.put(0, 4)  # line bits
+        shape.put(0b000101, 6)  # a style change: fill 1, a move to the origin
+        shape.put(1, 5)
+        shape.put(0, 1)
+        shape.put(0, 1)
+        shape.put(1, 1)
+        for i in range(4000):  # straight edges of 6-bit deltas, zigzagging to the right
+            shape.put(0b11, 2)
+            shape.put(4, 4)
+            shape.put(1, 1)
+            shape.put(20, 6)
+            shape.put(20 if i % 2 else -20, 6)
+        shape.put(0, 6)
+        body = bytes(shape.bytes)
+        tags = bytearray()
+        for shape_id in range(1, 6501):
+            tags += struct.pack("<HI", 2 << 6 | 0x3F, len(body)) + struct.pack("<H", shape_id) + body[2:]
+        tags += struct.pack("<HH", 1 << 6, 0)  # ShowFrame, End
+        head = Bits()
+        head.rect(2000)
+        head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, 1)
+        with open(path, "wb") as f:
+            f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+    return path
+
+
+def read_bytes_of(pid):
+    """The bytes the running process has read so far (rchar of /proc/PID/io)."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(next(line for line in f if line.startswith("rchar:")).split()[1])
+
+
 # A signalled program ends without taking its movie apart: the processor time it may spend
 # from the signal to its end, all its threads together. The wall-clock bound only guards
 # against a hang.
@@ -217,11 +351,11 @@ def processor_seconds_to_end_on_a_signal(test, run, sent=signal.SIGTERM):
     return usage.ru_utime + usage.ru_stime - before
 
 
-def assert_a_signal_ends_it(test, run):
-    """SIGTERM ends the running program within SIGNAL_PROCESSOR_SECONDS of processor time,
-    leaving nothing in its temporary folder."""
+def assert_a_signal_ends_it(test, run, bound=SIGNAL_PROCESSOR_SECONDS):
+    """SIGTERM ends the running program within bound seconds of processor time, leaving nothing
+    in its temporary folder."""
     spent = processor_seconds_to_end_on_a_signal(test, run)
-    test.assertLess(spent, SIGNAL_PROCESSOR_SECONDS, f"processor seconds after the signal; {run.output()}")
+    test.assertLess(spent, bound, f"processor seconds after the signal; {run.output()}")
     test.assertEqual(run.left_in_tmp(), [])
 
 
@@ -410,6 +544,28 @@ class Halvex(unittest.TestCase):
 
     def test_a_signal_ends_it_in_the_midst_of_a_duplicate_storm(self):
         halvex_ended_by_a_signal(self, duplicate_storm_movie(), movie_shows(blue))
+
+    # Once blue shows, the picture was asked for: its decoding (seconds of processor time) is
+    # all the player does after, so the signal goes amid it once some of that time is spent.
+    # What is left of the decoding would take longer than the bound.
+    def test_a_signal_ends_it_in_the_midst_of_a_many_scan_decode(self):
+        run = Run([HALVEX, many_scans_movie()])
+        movie_shows(blue)(self, run, "scans")
+        pid, decoding = run.process.pid, 0.3
+        start = processor_seconds(pid)
+        spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= decoding, SIGNAL_HANG_GUARD)
+        self.assertGreaterEqual(spent, decoding, run.output())
+        assert_a_signal_ends_it(self, run, bound=1)
+
+    # The whole file is read before its tags are: once the program has read as many bytes, it
+    # reads the tags, seconds of work before the budget refuses the movie, with no window yet.
+    def test_a_signal_ends_it_in_the_midst_of_a_movies_parse(self):
+        movie = many_edges_movie()
+        run = Run([HALVEX, movie])
+        pid, size = run.process.pid, os.path.getsize(movie)
+        self.assertGreaterEqual(wait_for(lambda: read_bytes_of(pid), lambda n: n >= size), size, run.output())
+        self.assertEqual(screen.windows("^edges$", pid), [], "the movie was read before the signal")
+        assert_a_signal_ends_it(self, run, bound=1)
 
     def test_the_toolkits_warnings_stay_off_stderr(self):
         # Qt's decoder has its say on a damaged picture; the player's output is its own.
