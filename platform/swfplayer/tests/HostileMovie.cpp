@@ -77,7 +77,22 @@ swfplayer::Player::Limits NarrowLimits() {
     return limits;
 }
 
-Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
+namespace {
+
+// The median of the measured ticks (they are reordered).
+double Median(std::vector<double>& ticks) {
+    if (ticks.empty()) return 0;
+    std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
+    return ticks[ticks.size() / 2];
+}
+
+std::vector<std::uint8_t> PlainLoop() {
+    return ScriptMovie("var n = 0; this.onEnterFrame = function () { for (;;) ++n; };");
+}
+
+}  // namespace
+
+Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup, bool besideThePlainLoop) {
     std::filesystem::path folder;
     std::vector<std::unique_ptr<testfifo::NamedPipe>> fifos;
     if (!setup.files.empty() || !setup.fifos.empty()) {
@@ -124,6 +139,17 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
         double stoppedAt = -1;  // the process's processor seconds when the stop flag was set
         std::vector<double> ticks;
         std::thread stopper;
+        // The plain loop, a tick after each of the movie's, so that both meet the same load.
+        std::unique_ptr<swfplayer::Player> plain;
+        QImage plainPicture;
+        std::vector<double> plainTicks;
+        double plainSeconds = 0;
+        if (besideThePlainLoop) {
+            plain = std::make_unique<swfplayer::Player>();
+            plain->SetLimits(setup.limits);
+            plain->LoadBytes(PlainLoop());
+            plainPicture = QImage(setup.picture, QImage::Format_ARGB32_Premultiplied);
+        }
         std::function<void()> play = [&] {
             const AddressSpaceCap cap(setup.addressSpace);
             if (folder.empty())
@@ -151,6 +177,14 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
                 if (tick >= setup.measuredFrom) ticks.push_back(ProcessorSeconds() - tickStart);
                 if (player.FrameNumber() != frame) ++run.framesEntered;
                 if (setup.render) player.Render(picture);
+                if (plain) {
+                    const double plainStart = ProcessorSeconds();
+                    plain->Step();
+                    const double stepped = ProcessorSeconds();
+                    if (setup.render) plain->Render(plainPicture);
+                    plainSeconds += ProcessorSeconds() - plainStart;
+                    if (tick >= setup.measuredFrom) plainTicks.push_back(stepped - plainStart);
+                }
             }
         };
         // Each FIFO guards the run: one waited on is given a writer after the bound.
@@ -160,14 +194,12 @@ Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup) {
             };
         play();
         finished = true;
-        if (!ticks.empty()) {
-            run.longestTick = *std::max_element(ticks.begin(), ticks.end());
-            std::nth_element(ticks.begin(), ticks.begin() + ticks.size() / 2, ticks.end());
-            run.typicalTick = ticks[ticks.size() / 2];
-        }
+        if (!ticks.empty()) run.longestTick = *std::max_element(ticks.begin(), ticks.end());
+        run.typicalTick = Median(ticks);
+        run.plainLoopTick = Median(plainTicks);
         const auto end = std::chrono::steady_clock::now();
         run.seconds = std::chrono::duration<double>(end - start).count();
-        run.processorSeconds = ProcessorSeconds() - processorStart;
+        run.processorSeconds = ProcessorSeconds() - processorStart - plainSeconds;
         if (stopper.joinable()) {
             stopper.join();
             if (stoppedAt >= 0) run.processorSecondsStopping = ProcessorSeconds() - stoppedAt;
@@ -212,15 +244,9 @@ std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version) {
     return asc::OneFrameMovie({asc::CompileActions(source, options)}, version);
 }
 
-Run CalibrationLoop(const Setup& setup) {
-    Setup plain = setup;
-    plain.input = nullptr;
-    return Play(ScriptMovie("var n = 0; this.onEnterFrame = function () { for (;;) ++n; };"), plain);
-}
-
 void Check(const Row& row) {
     const Setup setup = row.setup();
-    const Run run = Play(row.movie(), setup);
+    const Run run = Play(row.movie(), setup, row.tickRatio > 0);
     std::string log;
     for (const std::string& line : run.log) log += line.substr(0, 200) + "\n";
     if (!row.line.empty()) {
@@ -240,13 +266,12 @@ void Check(const Row& row) {
     EXPECT_LE(run.storedFiles, 256u);
     if (row.check) row.check(run);
     if (row.tickRatio > 0) {
-        const Run calibration = CalibrationLoop(setup);
         const double tick = row.boundLongestTick ? run.longestTick : run.typicalTick;
-        EXPECT_LE(tick, row.tickRatio * calibration.typicalTick)
-            << "a tick took " << tick << " s, a plain loop's " << calibration.typicalTick << " s";
+        EXPECT_LE(tick, row.tickRatio * run.plainLoopTick)
+            << "a tick took " << tick << " s, a plain loop's " << run.plainLoopTick << " s";
         std::cout << "[ measures ] " << row.name << ": " << (row.boundLongestTick ? "the longest" : "a")
-                  << " tick " << tick / calibration.typicalTick << " times the plain loop's ("
-                  << calibration.typicalTick << " s)\n";
+                  << " tick " << tick / run.plainLoopTick << " times the plain loop's (" << run.plainLoopTick
+                  << " s)\n";
     }
     std::cout << "[ measures ] " << row.name << ": " << run.residentGrowth / kMB
               << " MB resident, budget peak " << run.budgetPeak / kMB << " MB, " << run.seconds << " s ("

@@ -78,17 +78,20 @@ struct Run {
     // are alike, and one of them slowed by a loaded machine says nothing of the player.
     double typicalTick = 0;
     double longestTick = 0;  // the processor seconds of the longest measured tick's Step
+    // With the plain loop played beside the movie: the median of its measured ticks'
+    // processor seconds (their Step), the yardstick of work rows bounded by a ratio
+    // (Row::tickRatio) rather than a time: what a tick spending the budget costs on this
+    // machine under the load the movie's ticks met.
+    double plainLoopTick = 0;
 };
 
-Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {});
+// besideThePlainLoop: a plain action loop stopped at the scripts' budget every tick is played
+// under the same limits in a player of its own, a tick after each of the movie's (its time
+// is left out of the run's processor seconds).
+Run Play(const std::vector<std::uint8_t>& movie, const Setup& setup = {}, bool besideThePlainLoop = false);
 
 // A movie of one frame whose frame holds the script (compiled by asc for version).
 std::vector<std::uint8_t> ScriptMovie(const std::string& source, int version = 8);
-
-// A plain action loop stopped at the scripts' budget every tick, played under the setup: what
-// a tick spending the budget costs on this machine in this run, the yardstick of work rows
-// bounded by a ratio (Row::tickRatio) rather than a time.
-Run CalibrationLoop(const Setup& setup);
 
 struct Row {
     std::string name;  // letters, digits and '_' (a test's name)
@@ -103,7 +106,7 @@ struct Row {
     double seconds = 0;
     std::function<Setup()> setup = [] { return Setup(); };
     std::function<void(const Run&)> check = {};  // more the run must show, if anything
-    // When set, the row's typical tick may take at most this many times CalibrationLoop's
+    // When set, the row's typical tick may take at most this many times the plain loop's
     // under the same setup (processor time).
     double tickRatio = 0;
     // tickRatio bounds the longest measured tick instead: for work that comes in some ticks
