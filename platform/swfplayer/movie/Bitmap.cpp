@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/JpegDecoder.h"
 #include "platform/swfplayer/movie/Movie.h"
@@ -15,30 +16,44 @@
 
 namespace swfplayer {
 
-std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit) {
+namespace {
+
+// Output made between two looks whether the inflating is to end: a millisecond or so.
+constexpr std::size_t kInflateBlock = 256 * 1024;
+
+struct ZStream {
     z_stream z{};
+    bool open = false;
+    ~ZStream() {
+        if (open) inflateEnd(&z);
+    }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit) {
+    ZStream stream;
+    z_stream& z = stream.z;
     if (inflateInit(&z) != Z_OK) SWFPLAYER_THROW("swfplayer::Inflate", "zlib cannot start");
+    stream.open = true;
     std::vector<std::uint8_t> out;
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(data.size(), 0xffffffffu));
     int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        if (out.size() >= limit) break;
-        const std::size_t chunk =
-            std::min<std::size_t>(std::max<std::size_t>(out.size(), 65536), limit - out.size());
+    while (status != Z_STREAM_END && out.size() < limit) {
+        // The vector grows by itself, twice its size at a time; each block is inflated into it.
         const std::size_t at = out.size();
-        out.resize(at + chunk);
+        const std::size_t block = std::min(kInflateBlock, limit - at);
+        out.resize(at + block);
         z.next_out = out.data() + at;
-        z.avail_out = static_cast<uInt>(chunk);
+        z.avail_out = static_cast<uInt>(block);
         status = inflate(&z, Z_NO_FLUSH);
-        out.resize(at + chunk - z.avail_out);
+        out.resize(at + block - z.avail_out);
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // truncated: keep what came out
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            inflateEnd(&z);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
             SWFPLAYER_THROW("swfplayer::Inflate", "damaged zlib data");
-        }
+        platform::Checkpoint(block - z.avail_out);
     }
-    inflateEnd(&z);
     return out;
 }
 
@@ -179,6 +194,8 @@ QImage DecodeJpegWithAlpha(std::span<const std::uint8_t> data, std::span<const s
     std::vector<std::uint8_t> plane;
     try {
         plane = Inflate(alpha, pixels);
+    } catch (const WorkEndedError&) {
+        throw;
     } catch (const MovieError&) {
         return image;  // a damaged alpha plane leaves the picture opaque
     }

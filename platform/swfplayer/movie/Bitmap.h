@@ -18,7 +18,8 @@ constexpr int kMaxBitmapSide = 16384;
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
 // Inflates zlib data, refusing more than limit bytes of output. Throws MovieError on
-// damaged data or output over the limit.
+// damaged data or output over the limit. Between blocks of output it looks whether it is to
+// end (platform::Checkpoint).
 std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit);
 
 // A JPEG stream made decodable: the erroneous end-and-start marker pairs old movies put

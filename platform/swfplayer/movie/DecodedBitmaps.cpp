@@ -93,6 +93,8 @@ QImage DecodedBitmaps::Decode(const BitmapCharacter& bitmap) {
     std::string why = "no picture";
     try {
         image = bitmap.decode ? bitmap.decode() : QImage();
+    } catch (const WorkEndedError&) {
+        throw;  // not the picture's fault: it is decoded when asked for again
     } catch (const MovieError& e) {
         why = e.what();
     }

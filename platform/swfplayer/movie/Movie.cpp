@@ -961,6 +961,8 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
         std::vector<std::uint8_t> body;
         try {
             body = Inflate(std::span(file).subspan(8), limit);
+        } catch (const WorkEndedError&) {
+            throw;
         } catch (const MovieError&) {
             movie->Note("the compressed body is damaged; playing what came out");
         }

@@ -3,9 +3,11 @@
 // gigabytes. What the tag reader makes is charged to the movie's memory budget as it is
 // read: such a movie is refused at its load with the budget's message, and one loaded into a
 // level or a clip stops the movie that asked for it. The reader looks between tags (and runs
-// of a shape's records) whether it is to end.
+// of a shape's records), and the inflating of a compressed body between its blocks, whether
+// it is to end.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/WorkCheckpoint.h"
+#include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
@@ -422,4 +425,33 @@ TEST(TagReader, EndsInsideALongShapeOverTime) {
     EXPECT_EQ(*late.ended, platform::WorkEnd::OverTime);
     EXPECT_LT(late.peak, whole.peak / 2);
     EXPECT_EQ(late.left, 0u);
+}
+
+// A compressed body is inflated in blocks, and between them the inflating looks whether it is
+// to end: on the program's stop flag, and past the processor time it was allowed.
+TEST(Inflate, EndsBetweenBlocks) {
+    const std::vector<std::uint8_t> body(32u << 20, 0);
+    uLongf size = compressBound(uLong(body.size()));
+    std::vector<std::uint8_t> packed(size);
+    ASSERT_EQ(compress(packed.data(), &size, body.data(), uLong(body.size())), Z_OK);
+    packed.resize(size);
+    std::atomic<bool> stop{true};
+    platform::WorkWatch stopping, late;
+    stopping.SetStopFlag(&stop);
+    late.Allow(1);
+    const struct {
+        const platform::WorkWatch& watch;
+        platform::WorkEnd why;
+    } cases[] = {{stopping, platform::WorkEnd::Stopping}, {late, platform::WorkEnd::OverTime}};
+    for (const auto& c : cases) {
+        platform::CheckpointScope scope(c.watch, EndReading, nullptr);
+        try {
+            swfplayer::Inflate(packed, body.size());
+            ADD_FAILURE() << "inflated whole";
+        } catch (const Ended& e) {
+            EXPECT_EQ(e.why, c.why);
+        }
+    }
+    // Unwatched, the whole body comes out.
+    EXPECT_EQ(swfplayer::Inflate(packed, body.size()), body);
 }
