@@ -142,16 +142,27 @@ void CheckSize(int w, int h, const char* where) {
 
 }  // namespace
 
-QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data,
+               std::size_t* decodeBytes) {
     QSize size;
     if (!IsJpeg(data)) {
         DecodeImageData(data, "swfplayer::JpegSize", true, &size);
+        // The picture as read, before it is converted.
+        if (decodeBytes) *decodeBytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
         return size;
     }
-    size = JpegHeaderSize(CleanJpeg(tables, data), "swfplayer::JpegSize");
+    // The stream joined with its tables, and the copy made of it without stray markers.
+    const std::vector<std::uint8_t> clean = CleanJpeg(tables, data);
+    size = JpegHeaderSize(clean, "swfplayer::JpegSize", decodeBytes);
     if (TooLarge(size))
         SWFPLAYER_THROW_TOO_LARGE("swfplayer::JpegSize", "picture larger than the player's cap");
+    if (decodeBytes) *decodeBytes += 2 * (tables.size() + data.size());
     return size;
+}
+
+std::size_t AlphaDecodeBytes(QSize size) {
+    // The plane, and the room it grows out of as it is inflated.
+    return 2 * std::size_t(size.width()) * std::size_t(size.height());
 }
 
 std::uint64_t PictureWork::Units() const {
@@ -162,23 +173,34 @@ std::uint64_t PictureWork::Units() const {
 PictureWork MeasurePicture(std::span<const std::uint8_t> bytes) {
     PictureWork work;
     if (!IsJpeg(bytes)) {
-        work.size = JpegSize({}, bytes);
+        work.size = JpegSize({}, bytes, &work.decodeBytes);
         return work;
     }
     const std::vector<std::uint8_t> clean = CleanJpeg({}, bytes);
     const primitives::jpeg::StreamOutline outline = OutlineJpeg(clean, "swfplayer::MeasurePicture");
-    work.size = JpegHeaderSize(clean, "swfplayer::MeasurePicture");
+    work.size = JpegHeaderSize(clean, "swfplayer::MeasurePicture", &work.decodeBytes);
     if (TooLarge(work.size))
         SWFPLAYER_THROW_TOO_LARGE("swfplayer::MeasurePicture", "picture larger than the player's cap");
+    work.decodeBytes += 2 * bytes.size();
     work.scans = outline.scans;
     work.scanBlocks = outline.scanBlocks;
     return work;
 }
 
-QSize LosslessSize(Reader r) {
-    r.U8();  // format
+QSize LosslessSize(Reader r, int version, std::size_t* decodeBytes) {
+    const int format = r.U8();
     const int w = r.U16(), h = r.U16();
     CheckSize(w, h, "swfplayer::LosslessSize");
+    if (decodeBytes) {
+        // The palette and rows inflated (as DecodeLossless lays them out), and the room they
+        // grow out of as they are.
+        const std::size_t colorBytes = version >= 2 ? 4 : 3;
+        const std::size_t side = static_cast<std::size_t>(w);
+        const std::size_t stride = format == 3   ? (side + 3) & ~std::size_t(3)
+                                   : format == 4 ? (side * 2 + 3) & ~std::size_t(3)
+                                                 : side * 4;
+        *decodeBytes = 2 * (256 * colorBytes + stride * static_cast<std::size_t>(h));
+    }
     return QSize(w, h);
 }
 
