@@ -4,11 +4,13 @@
 // read: such a movie is refused at its load with the budget's message, and one loaded into a
 // level or a clip stops the movie that asked for it. The reader looks between tags (and runs
 // of a shape's records), and the inflating of a compressed body between its blocks, whether
-// it is to end.
+// it is to end. A morph shape drawn at many ratios keeps the shapes made of it within the
+// budget.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -151,25 +153,34 @@ std::vector<std::uint8_t> ShapesMovie(int shapes, int edges) {
     return tags.Compressed();
 }
 
-// morphs DefineMorphShape tags of one fill between outlines of edges edges.
-std::vector<std::uint8_t> MorphsMovie(int morphs, int edges) {
+// A DefineMorphShape tag's body: one fill between outlines of edges edges.
+std::vector<std::uint8_t> MorphBody(int id, int edges) {
     Bits outline;
     Outline(outline, edges);
+    Bits b;
+    b.U16(id);
+    b.Rect(2000);
+    b.Rect(2000);
+    // The offset of the end edges: past the styles and the start edges.
+    b.U32(static_cast<std::uint32_t>(1 + 9 + 1 + outline.bytes.size()));
+    b.U8(1);  // one solid fill, red to blue
+    b.U8(0);
+    for (int c : {255, 0, 0, 255, 0, 0, 255, 255}) b.U8(c);
+    b.U8(0);  // no lines
+    for (int twice = 0; twice < 2; ++twice)
+        b.bytes.insert(b.bytes.end(), outline.bytes.begin(), outline.bytes.end());
+    return std::move(b.bytes);
+}
+
+// morphs DefineMorphShape tags of one fill between outlines of edges edges.
+std::vector<std::uint8_t> MorphsMovie(int morphs, int edges) {
     Tags tags;
+    const std::vector<std::uint8_t> body = MorphBody(0, edges);
     for (int id = 1; id <= morphs; ++id) {
-        Bits b;
-        b.U16(id);
-        b.Rect(2000);
-        b.Rect(2000);
-        // The offset of the end edges: past the styles and the start edges.
-        b.U32(static_cast<std::uint32_t>(1 + 9 + 1 + outline.bytes.size()));
-        b.U8(1);  // one solid fill, red to blue
-        b.U8(0);
-        for (int c : {255, 0, 0, 255, 0, 0, 255, 255}) b.U8(c);
-        b.U8(0);  // no lines
-        for (int twice = 0; twice < 2; ++twice)
-            b.bytes.insert(b.bytes.end(), outline.bytes.begin(), outline.bytes.end());
-        tags.Add(46, b.bytes);
+        std::vector<std::uint8_t> morph = body;
+        morph[0] = static_cast<std::uint8_t>(id);
+        morph[1] = static_cast<std::uint8_t>(id >> 8);
+        tags.Add(46, morph);
     }
     return tags.Compressed();
 }
@@ -239,6 +250,22 @@ std::vector<std::uint8_t> CommandsMovie(int sprites, int commands) {
         for (int b : {0x40, 0x00, 0x00, 0x00})
             body.push_back(static_cast<std::uint8_t>(b));  // ShowFrame, End
         tags.Add(39, body);
+    }
+    return tags.Compressed();
+}
+
+// A morph shape of edges edges shown at a new ratio in each of frames frames.
+std::vector<std::uint8_t> MorphRatiosMovie(int edges, int frames) {
+    Tags tags;
+    for (int frame = 0; frame < frames; ++frame) {
+        // PlaceObject2: the morph placed (then moved) at depth 1, at the frame's ratio.
+        const int ratio = frame * 65535 / std::max(frames - 1, 1);
+        std::vector<std::uint8_t> place = {std::uint8_t(frame == 0 ? 0x12 : 0x11), 1, 0};
+        if (frame == 0) place.insert(place.end(), {1, 0});
+        place.insert(place.end(), {std::uint8_t(ratio), std::uint8_t(ratio >> 8)});
+        if (frame == 0) tags.Add(46, MorphBody(1, edges));
+        tags.Add(26, place);
+        if (frame + 1 < frames) tags.Add(1, {});
     }
     return tags.Compressed();
 }
@@ -336,6 +363,20 @@ std::vector<Row> EveryTickRows() {
     return {levels, one};
 }
 
+// A morph shape of 30,000 edges shown at a new ratio every tick: the shapes drawn at its
+// ratios are kept while the budget holds them (64 of them would pass it), those drawn longest
+// ago giving way.
+std::vector<Row> MorphRows() {
+    return {{"morph_shape_drawn_at_64_ratios", [] { return MorphRatiosMovie(30000, 64); }, "", false, kMargin,
+             kSeconds,
+             [] {
+                 hostile::Setup setup;
+                 setup.ticks = 64;
+                 return setup;
+             },
+             [](const hostile::Run& run) { EXPECT_EQ(run.framesEntered, 64); }}};
+}
+
 }  // namespace
 
 class HostileTags : public HostileMovies {};
@@ -346,6 +387,7 @@ TEST_P(HostileTags, StayWithinTheirBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Expanding, HostileTags, ::testing::ValuesIn(ExpandingRows()), hostile::RowName);
 INSTANTIATE_TEST_SUITE_P(EveryTick, HostileTags, ::testing::ValuesIn(EveryTickRows()), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Morph, HostileTags, ::testing::ValuesIn(MorphRows()), hostile::RowName);
 
 // Level 0 itself: refused at its load with the budget's message, the player left empty.
 TEST(HostileTagsAtLoad, AMoviePastItsBudgetIsRefused) {
