@@ -439,7 +439,20 @@ std::uint64_t Player::LoadPicture(const std::filesystem::path& path, const Movie
     side = work.size;
     if (side.isEmpty() || tooLarge(side))
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "not a picture the player loads: " + path.string());
-    const QImage image = DecodeJpeg({}, bytes);
+    QImage image;
+    {
+        // The picture and what its decoding holds, in the movie's memory (the pictures its
+        // movies hold let go as they must).
+        const std::size_t need =
+            DecodedBitmaps::PictureBytes(static_cast<long long>(side.width()) * side.height()) +
+            work.decodeBytes;
+        if (!host.SharedBudget()->MakeRoom(need, true))
+            SWFPLAYER_THROW("swfplayer::Player::LoadPicture",
+                            "the movie's memory has no room for the picture: " + path.string());
+        BudgetShare decoding(host.SharedBudget());
+        decoding.Set(need);
+        image = DecodeJpeg({}, bytes);
+    }
     if (image.isNull())
         SWFPLAYER_THROW("swfplayer::Player::LoadPicture", "damaged picture: " + path.string());
     LoadBytes(EmptyMovie(host.version, host.frameRect, host.frameRate), path.parent_path());
@@ -690,6 +703,8 @@ void Player::Render(QImage& target, QPoint offset) {
         if (scripts_) scripts_->RefreshFields();
         renderer_.SetMaxFrameWork(limits_.frameFilterWork);
         renderer_.SetStopFlag(StopFlag());
+        // A frame of the movie and its levels: the pictures of those it does not draw give way.
+        if (!host_) budget_->NewFrame();
         if (!host_ && !renderer_.BottomCovers(*runtime_, stage, QRectF(view)))
             painter.fillRect(view, movie_->background.rgb());
         renderer_.Draw(painter, *runtime_, stage);

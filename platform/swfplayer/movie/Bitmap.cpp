@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/JpegDecoder.h"
 #include "platform/swfplayer/movie/Movie.h"
@@ -15,30 +16,44 @@
 
 namespace swfplayer {
 
-std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit) {
+namespace {
+
+// Output made between two looks whether the inflating is to end: a millisecond or so.
+constexpr std::size_t kInflateBlock = 256 * 1024;
+
+struct ZStream {
     z_stream z{};
+    bool open = false;
+    ~ZStream() {
+        if (open) inflateEnd(&z);
+    }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit) {
+    ZStream stream;
+    z_stream& z = stream.z;
     if (inflateInit(&z) != Z_OK) SWFPLAYER_THROW("swfplayer::Inflate", "zlib cannot start");
+    stream.open = true;
     std::vector<std::uint8_t> out;
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(data.size(), 0xffffffffu));
     int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        if (out.size() >= limit) break;
-        const std::size_t chunk =
-            std::min<std::size_t>(std::max<std::size_t>(out.size(), 65536), limit - out.size());
+    while (status != Z_STREAM_END && out.size() < limit) {
+        // The vector grows by itself, twice its size at a time; each block is inflated into it.
         const std::size_t at = out.size();
-        out.resize(at + chunk);
+        const std::size_t block = std::min(kInflateBlock, limit - at);
+        out.resize(at + block);
         z.next_out = out.data() + at;
-        z.avail_out = static_cast<uInt>(chunk);
+        z.avail_out = static_cast<uInt>(block);
         status = inflate(&z, Z_NO_FLUSH);
-        out.resize(at + chunk - z.avail_out);
+        out.resize(at + block - z.avail_out);
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // truncated: keep what came out
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            inflateEnd(&z);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
             SWFPLAYER_THROW("swfplayer::Inflate", "damaged zlib data");
-        }
+        platform::Checkpoint(block - z.avail_out);
     }
-    inflateEnd(&z);
     return out;
 }
 
@@ -127,16 +142,27 @@ void CheckSize(int w, int h, const char* where) {
 
 }  // namespace
 
-QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data) {
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data,
+               std::size_t* decodeBytes) {
     QSize size;
     if (!IsJpeg(data)) {
         DecodeImageData(data, "swfplayer::JpegSize", true, &size);
+        // The picture as read, before it is converted.
+        if (decodeBytes) *decodeBytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
         return size;
     }
-    size = JpegHeaderSize(CleanJpeg(tables, data), "swfplayer::JpegSize");
+    // The stream joined with its tables, and the copy made of it without stray markers.
+    const std::vector<std::uint8_t> clean = CleanJpeg(tables, data);
+    size = JpegHeaderSize(clean, "swfplayer::JpegSize", decodeBytes);
     if (TooLarge(size))
         SWFPLAYER_THROW_TOO_LARGE("swfplayer::JpegSize", "picture larger than the player's cap");
+    if (decodeBytes) *decodeBytes += 2 * (tables.size() + data.size());
     return size;
+}
+
+std::size_t AlphaDecodeBytes(QSize size) {
+    // The plane, and the room it grows out of as it is inflated.
+    return 2 * std::size_t(size.width()) * std::size_t(size.height());
 }
 
 std::uint64_t PictureWork::Units() const {
@@ -147,23 +173,34 @@ std::uint64_t PictureWork::Units() const {
 PictureWork MeasurePicture(std::span<const std::uint8_t> bytes) {
     PictureWork work;
     if (!IsJpeg(bytes)) {
-        work.size = JpegSize({}, bytes);
+        work.size = JpegSize({}, bytes, &work.decodeBytes);
         return work;
     }
     const std::vector<std::uint8_t> clean = CleanJpeg({}, bytes);
     const primitives::jpeg::StreamOutline outline = OutlineJpeg(clean, "swfplayer::MeasurePicture");
-    work.size = JpegHeaderSize(clean, "swfplayer::MeasurePicture");
+    work.size = JpegHeaderSize(clean, "swfplayer::MeasurePicture", &work.decodeBytes);
     if (TooLarge(work.size))
         SWFPLAYER_THROW_TOO_LARGE("swfplayer::MeasurePicture", "picture larger than the player's cap");
+    work.decodeBytes += 2 * bytes.size();
     work.scans = outline.scans;
     work.scanBlocks = outline.scanBlocks;
     return work;
 }
 
-QSize LosslessSize(Reader r) {
-    r.U8();  // format
+QSize LosslessSize(Reader r, int version, std::size_t* decodeBytes) {
+    const int format = r.U8();
     const int w = r.U16(), h = r.U16();
     CheckSize(w, h, "swfplayer::LosslessSize");
+    if (decodeBytes) {
+        // The palette and rows inflated (as DecodeLossless lays them out), and the room they
+        // grow out of as they are.
+        const std::size_t colorBytes = version >= 2 ? 4 : 3;
+        const std::size_t side = static_cast<std::size_t>(w);
+        const std::size_t stride = format == 3   ? (side + 3) & ~std::size_t(3)
+                                   : format == 4 ? (side * 2 + 3) & ~std::size_t(3)
+                                                 : side * 4;
+        *decodeBytes = 2 * (256 * colorBytes + stride * static_cast<std::size_t>(h));
+    }
     return QSize(w, h);
 }
 
@@ -179,6 +216,8 @@ QImage DecodeJpegWithAlpha(std::span<const std::uint8_t> data, std::span<const s
     std::vector<std::uint8_t> plane;
     try {
         plane = Inflate(alpha, pixels);
+    } catch (const WorkEndedError&) {
+        throw;
     } catch (const MovieError&) {
         return image;  // a damaged alpha plane leaves the picture opaque
     }

@@ -18,7 +18,8 @@ constexpr int kMaxBitmapSide = 16384;
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 
 // Inflates zlib data, refusing more than limit bytes of output. Throws MovieError on
-// damaged data or output over the limit.
+// damaged data or output over the limit. Between blocks of output it looks whether it is to
+// end (platform::Checkpoint).
 std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit);
 
 // A JPEG stream made decodable: the erroneous end-and-start marker pairs old movies put
@@ -28,10 +29,16 @@ std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,
                                     std::span<const std::uint8_t> image);
 
 // The size of the picture, read from its header (the caps checked): a JPEG (PNG, GIF)
-// with the movie's tables, a JPEG with an alpha plane, the rest of a DefineBitsLossless
-// tag after its character id. Each throws MovieError when the size cannot be read.
-QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data);
-QSize LosslessSize(Reader r);
+// with the movie's tables, the rest of a DefineBitsLossless tag after its character id.
+// Each throws MovieError when the size cannot be read. decodeBytes, when given, is set to
+// what decoding the picture holds beside it while it runs: the data joined with the tables
+// and a stream of many scans' coefficients (JpegHeaderSize), a PNG's or GIF's picture as
+// read, the pixels inflated.
+QSize JpegSize(std::span<const std::uint8_t> tables, std::span<const std::uint8_t> data,
+               std::size_t* decodeBytes = nullptr);
+QSize LosslessSize(Reader r, int version, std::size_t* decodeBytes = nullptr);
+// What an alpha plane of DefineBitsJPEG3 adds to decoding the picture: the plane inflated.
+std::size_t AlphaDecodeBytes(QSize size);
 
 // What decoding a picture a movie loads from a file (a JPEG, PNG or GIF) takes, measured
 // before any of it is decoded: its size and, for a JPEG, its scans and the 8x8 blocks they go
@@ -40,6 +47,7 @@ struct PictureWork {
     QSize size;
     int scans = 1;
     std::uint64_t scanBlocks = 0;
+    std::size_t decodeBytes = 0;  // held beside the picture while it is decoded (JpegSize)
     // What loading it costs a tick, in the scripts' action units: a load's own, the pixels
     // written and every block a scan goes over.
     std::uint64_t Units() const;

@@ -65,10 +65,12 @@ struct BitmapCharacter : Character {
     // (again) from the movie's bytes, its place among the pictures held.
     mutable QImage image;
     std::function<QImage()> decode;
+    std::size_t decodeBytes = 0;  // what decoding holds beside the picture while it runs
     DecodedBitmaps* store = nullptr;
     mutable bool held = false;
     mutable std::list<const BitmapCharacter*>::iterator recent;
     mutable unsigned long long drawn = 0;  // the frame it was last drawn in
+    mutable std::uint64_t use = 0;         // its last use among what the budget's caches hold
     mutable unsigned long long asked = 0;  // the frame it was last asked for in, and when
     mutable unsigned long long askedOrder = 0;
     mutable unsigned long long planned = 0;  // the frame whose plan placed it, and whether kept

@@ -16,18 +16,30 @@
 // never decodes much more than a slide show's largest picture, and a movie whose pictures
 // keep pushing each other out decodes a few Mpixels a tick. Each bitmap left out says so
 // once through note.
+//
+// What the pictures hold is charged to the movie's memory budget, which the movie shares
+// with its levels and the movies in its clips: their pictures are caches of that budget
+// (BudgetCache), so that a picture decoding lets the pictures drawn longest ago go, this
+// movie's and the others', and any charge past the budget has them let go before it fails.
+// What a picture's decoding holds beside the picture (a JPEG's coefficients, inflated
+// pixels) is charged while it runs. A picture the budget has no room for beside what the
+// frames being drawn use is left out as one past the pixels held is; one loading is decoded
+// only while the budget has room to spare.
 
 #include <QImage>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/swfplayer/movie/MemoryBudget.h"
 
 namespace swfplayer {
 
 struct BitmapCharacter;
 
-class DecodedBitmaps {
+class DecodedBitmaps : public BudgetCache {
   public:
     static constexpr long long kMaxPixels = 128LL << 20;  // 512 MB at 32 bits a pixel
     static constexpr long long kDecodePixelsPerTick = 8LL << 20;
@@ -36,6 +48,7 @@ class DecodedBitmaps {
     explicit DecodedBitmaps(long long maxPixels = kMaxPixels, long long decodePerTick = kDecodePixelsPerTick,
                             long long maxAllowance = kMaxDecodeAllowance)
         : max_(maxPixels), perTick_(decodePerTick), maxAllowance_(maxAllowance), allowance_(maxAllowance) {}
+    ~DecodedBitmaps();
     DecodedBitmaps(const DecodedBitmaps&) = delete;
     DecodedBitmaps& operator=(const DecodedBitmaps&) = delete;
 
@@ -45,6 +58,12 @@ class DecodedBitmaps {
         perTick_ = decodePerTick;
         maxAllowance_ = allowance_ = maxAllowance;
     }
+    // The budget the pictures are charged to (none: nothing is charged); before the first
+    // bitmap is added.
+    void SetBudget(std::shared_ptr<MemoryBudget> budget);
+
+    // What a picture of these pixels is charged when held: its pixels and its record.
+    static std::size_t PictureBytes(long long pixels);
 
     // What a bitmap left out says (once a bitmap).
     std::function<void(const std::string& line)> note;
@@ -70,11 +89,25 @@ class DecodedBitmaps {
     long long HeldPixels() const { return pixels_; }
     long long Allowance() const { return allowance_; }
 
+    std::uint64_t OldestUse(bool evenInUse) const override;
+    void LetOldestGo(bool evenInUse) override;
+    std::size_t CachedBytes() const override { return charge_.Bytes(); }
+
   private:
+    enum class Room { Made, NoPixels, NoMemory };
     // Lets pictures not drawn in this frame go, the least recent first, until pixels more
-    // fit; false (nothing let go) when they cannot. For a picture the plan keeps, the others
-    // it keeps stay.
-    bool MakeRoom(long long pixels, bool kept);
+    // fit and the budget has bytes more, the budget's other caches letting go as they must;
+    // NoPixels (nothing let go) when the pixels cannot fit. For a picture the plan keeps, the
+    // others it keeps stay.
+    Room MakeRoom(long long pixels, std::size_t bytes, bool kept);
+    // Whether the budget has bytes more without anything let go.
+    bool Spare(std::size_t bytes) const;
+    // Decodes the bitmap's picture, what the decoding holds charged while it runs.
+    QImage DecodeCharged(const BitmapCharacter& bitmap);
+    // The charge made what the pictures and copies held take, more bytes added to them; on
+    // failure nothing is added.
+    void Charge(std::size_t more = 0);
+    std::uint64_t NextUse();
     // Whether the plan of this frame keeps the bitmap, leaves it out, or does not know it.
     bool Kept(const BitmapCharacter& bitmap) const;
     bool LeftOut(const BitmapCharacter& bitmap) const;
@@ -91,8 +124,12 @@ class DecodedBitmaps {
     long long maxAllowance_;
     long long allowance_;
     long long pixels_ = 0;
+    std::size_t bytes_ = 0;  // what the pictures and copies held are charged
+    BudgetShare charge_;
+    bool charging_ = false;  // the charge is being set: nothing of this is let go meanwhile
     unsigned long long frame_ = 1;
-    std::list<const BitmapCharacter*> recent_;  // held, the most recently drawn first
+    std::uint64_t budgetFrame_ = 0;              // the budget's frame this one's began in
+    std::list<const BitmapCharacter*> recent_;   // held, the most recently drawn first
     std::vector<const BitmapCharacter*> asked_;  // asked for since the frame began, each once
     unsigned long long asks_ = 0;
 };

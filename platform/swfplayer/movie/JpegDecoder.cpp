@@ -1,5 +1,6 @@
 #include "platform/swfplayer/movie/JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <string>
@@ -140,9 +141,28 @@ primitives::jpeg::StreamOutline OutlineJpeg(std::span<const std::uint8_t> jpeg, 
     return outline;
 }
 
-QSize JpegHeaderSize(std::span<const std::uint8_t> jpeg, const char* where) {
+QSize JpegHeaderSize(std::span<const std::uint8_t> jpeg, const char* where, std::size_t* decodeBytes) {
     Decompressor d(jpeg);
-    return d.ReadHeader(where);
+    const QSize size = d.ReadHeader(where);
+    if (!decodeBytes) return size;
+    *decodeBytes = 0;
+    jpeg_decompress_struct& info = d.Info();
+    bool manyScans = false;
+    if (!d.Call([&] { manyScans = jpeg_has_multiple_scans(&info); }))
+        d.Fail(where, "cannot read the picture's size");
+    if (!manyScans) return size;
+    // The arrays libjpeg's coefficient controller makes, each component's rounded up to its
+    // sampling factors.
+    const auto roundUp = [](std::size_t n, int factor) {
+        const auto f = static_cast<std::size_t>(std::max(factor, 1));
+        return (n + f - 1) / f * f;
+    };
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        *decodeBytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                        roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return size;
 }
 
 QImage DecodeJpegPicture(std::span<const std::uint8_t> jpeg, const char* where) {

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -24,9 +25,13 @@ namespace swfplayer {
 // MovieError (from where) for a stream of more scans than the player decodes.
 primitives::jpeg::StreamOutline OutlineJpeg(std::span<const std::uint8_t> jpeg, const char* where);
 
-// The picture's size from its header. Throws MovieError (from where) when it cannot be
-// read; the message says so when the data end before the header does.
-QSize JpegHeaderSize(std::span<const std::uint8_t> jpeg, const char* where);
+// The picture's size from its header, and, when asked for, what libjpeg holds beside the
+// picture while it decodes it: a stream of many scans keeps the coefficients of every block
+// (two bytes each of its 64) until its last scan, some 6 bytes a pixel at full colour
+// resolution. Throws MovieError (from where) when the header cannot be read; the message
+// says so when the data end before the header does.
+QSize JpegHeaderSize(std::span<const std::uint8_t> jpeg, const char* where,
+                     std::size_t* decodeBytes = nullptr);
 
 // The whole picture, premultiplied ARGB32 (opaque). The caps of Bitmap.h are checked before
 // anything is allocated. Throws MovieError (from where) for a stream past the scan limit,

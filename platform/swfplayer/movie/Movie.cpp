@@ -394,13 +394,15 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             if (code == 6 || code == 21) {
                 const Bytes tables = code == 6 ? jpegTables_ : Bytes(), data = r.Rest();
                 c->decode = [tables, data] { return DecodeJpeg(tables, data); };
-                c->size = JpegSize(tables, data);
+                c->size = JpegSize(tables, data, &c->decodeBytes);
             } else {
                 const std::uint32_t size = r.U32();
                 if (code == 90) r.U16();  // deblocking
                 const auto jpeg = r.Bytes(std::min<std::size_t>(size, r.Left()));
-                c->decode = [jpeg, alpha = r.Rest()] { return DecodeJpegWithAlpha(jpeg, alpha); };
-                c->size = JpegSize({}, jpeg);
+                const Bytes alpha = r.Rest();
+                c->decode = [jpeg, alpha] { return DecodeJpegWithAlpha(jpeg, alpha); };
+                c->size = JpegSize({}, jpeg, &c->decodeBytes);
+                if (!alpha.empty()) c->decodeBytes += AlphaDecodeBytes(c->size);
             }
             c->opaque = code == 6 || code == 21;
             Define(std::move(c));
@@ -412,7 +414,7 @@ void MovieLoader::ReadTag(int code, Reader& r, Timeline& timeline, Frame& frame,
             c->charge = Share();
             c->charge.Add(sizeof(BitmapCharacter) + sizeof(Bytes) + 2 * kBlockBytes);
             c->id = r.U16();
-            c->size = LosslessSize(r);
+            c->size = LosslessSize(r, code == 20 ? 1 : 2, &c->decodeBytes);
             c->decode = [data = r.Rest(), version = code == 20 ? 1 : 2] {
                 Reader bytes(data.data(), data.size());
                 return DecodeLossless(bytes, version);
@@ -948,19 +950,23 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
         budget ? std::move(budget) : std::make_shared<MemoryBudget>(std::numeric_limits<std::size_t>::max());
     movie->charge_ = BudgetShare(movie->budget_);
     movie->bitmaps_.SetLimits(limits.heldPixels, limits.decodePixelsPerTick, limits.maxDecodeAllowance);
+    movie->bitmaps_.SetBudget(movie->budget_);
     movie->bitmaps_.note = [m = movie.get()](const std::string& line) { m->Note(line); };
     movie->version = file[3];
     const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
     if (sig == 'C') {
         std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
-        // A byte more than the budget has room for is enough to refuse the movie.
+        // A byte more than the budget could make room for (the pictures its movies hold let
+        // go) is enough to refuse the movie.
         const MemoryBudget& budget = *movie->budget_;
-        const std::size_t room = budget.Limit() - std::min(budget.Used(), budget.Limit());
+        const std::size_t room = budget.Room() + std::min(budget.CachedBytes(), budget.Used());
         const std::size_t roomForBody = room - std::min<std::size_t>(room, 8);
         if (roomForBody < limit) limit = roomForBody + 1;
         std::vector<std::uint8_t> body;
         try {
             body = Inflate(std::span(file).subspan(8), limit);
+        } catch (const WorkEndedError&) {
+            throw;
         } catch (const MovieError&) {
             movie->Note("the compressed body is damaged; playing what came out");
         }

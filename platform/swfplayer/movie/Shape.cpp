@@ -587,16 +587,31 @@ std::unique_ptr<MorphShape> MorphShape::Read(Reader& r, int version, BudgetShare
             m->endEdges.clear();
         }
     }
-    // The shape drawn at a ratio, with its outline.
-    held.Add(sizeof(Shape) + m->startEdges.size() * sizeof(Edge) +
-             OutlineBytes(m->startEdges, 1, m->startFills.size() + m->startLines.size()));
+    // The shape drawn at a ratio, with its styles and outline, and its place among those kept.
+    std::size_t styles = sizeof(StyleGroup) + m->startFills.size() * sizeof(FillStyle) +
+                         m->startLines.size() * sizeof(LineStyle) + 2 * kBlockBytes;
+    for (const FillStyle& f : m->startFills) styles += HeldBeside(f);
+    for (const LineStyle& l : m->startLines) styles += HeldBeside(l.fill);
+    m->shapeBytes_ = sizeof(Shape) + kBlockBytes + styles + m->startEdges.size() * sizeof(Edge) +
+                     kBlockBytes +
+                     OutlineBytes(m->startEdges, 1, m->startFills.size() + m->startLines.size()) +
+                     sizeof(std::pair<const int, std::unique_ptr<Shape>>) + 4 * sizeof(void*) + kBlockBytes;
+    held.Add(m->shapeBytes_);
+    m->keptCharge_ = held.Another();
     return m;
 }
 
 const Shape& MorphShape::At(int ratio) const {
     std::lock_guard lock(mutex_);
     if (auto it = cache_.find(ratio); it != cache_.end()) return *it->second;
-    if (cache_.size() >= 64) cache_.clear();
+    // The reader charged one shape; each more kept is charged here. When the budget has no
+    // room for another, those kept give way.
+    const MemoryBudget* budget = keptCharge_.Budget();
+    if (cache_.size() >= kMaxKept || (!cache_.empty() && budget && budget->Room() < shapeBytes_)) {
+        cache_.clear();
+        keptCharge_.Set(0);
+    }
+    keptCharge_.Set(cache_.size() * shapeBytes_);
     const float t = std::clamp(ratio / 65535.f, 0.f, 1.f);
     auto s = std::make_unique<Shape>();
     s->bounds = QRectF(Mix(startBounds.topLeft(), endBounds.topLeft(), t),

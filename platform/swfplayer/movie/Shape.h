@@ -132,8 +132,10 @@ class MorphShape {
     static std::unique_ptr<MorphShape> Read(Reader& r, int version, BudgetShare& held);
 
     QRectF startBounds, endBounds;
-    // The shape at ratio (0-65535), built once per ratio and kept.
+    // The shape at ratio (0-65535), built once per ratio and kept: up to kMaxKept of them
+    // while the budget has room, each charged to it (the reader charged the first).
     const Shape& At(int ratio) const;
+    static constexpr std::size_t kMaxKept = 64;
     // Gives the bitmaps its fills name new ids (a borrowed morph, before it is drawn).
     void RenumberBitmaps(const std::function<std::uint16_t(std::uint16_t)>& to);
 
@@ -143,6 +145,8 @@ class MorphShape {
     std::vector<Edge> startEdges, endEdges;
     mutable std::mutex mutex_;
     mutable std::map<int, std::unique_ptr<Shape>> cache_;
+    std::size_t shapeBytes_ = 0;      // what a shape at a ratio is charged
+    mutable BudgetShare keptCharge_;  // the shapes kept past the first
 };
 
 }  // namespace swfplayer

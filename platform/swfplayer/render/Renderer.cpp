@@ -167,6 +167,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     paying_ = false;
     movie_ = &runtime.GetMovie();
     movie_->Bitmaps().NewFrame();
+    framed_.assign(1, movie_);
     stageScale_ = static_cast<float>(std::sqrt(std::abs(stage.determinant()))) * 20;
     stage_ = stage;
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -280,7 +281,11 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
     if (paying_ && !PayToPaint(p, object, world, color)) return;
     if (movie_ != &object.runtime.GetMovie()) {  // a movie loaded into a clip has its own bitmaps
         movie_ = &object.runtime.GetMovie();
-        movie_->Bitmaps().NewFrame();
+        // Its frame begins once, however often the drawing goes back and forth between movies.
+        if (std::find(framed_.begin(), framed_.end(), movie_) == framed_.end()) {
+            framed_.push_back(movie_);
+            movie_->Bitmaps().NewFrame();
+        }
     }
     switch (object.type) {
         case ObjectType::Shape:

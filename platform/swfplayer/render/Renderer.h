@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <atomic>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/display/TextLayout.h"
@@ -118,6 +119,8 @@ class Renderer {
                    std::vector<QPainterPath>& parts);
 
     const Movie* movie_ = nullptr;
+    // The movies whose pictures have begun this frame (DecodedBitmaps::NewFrame), once each.
+    std::vector<const Movie*> framed_;
     float stageScale_ = 1;
     QTransform stage_;  // stage twips to device pixels
     std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;

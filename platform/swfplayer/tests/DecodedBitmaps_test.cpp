@@ -2,10 +2,13 @@
 // load and decoded again when drawn, the least recently drawn giving way; a frame never
 // pushes out what it has drawn; colour-transformed copies count in the budget. Decoding
 // takes from an allowance that grows tick by tick; what waits for it, or fails, says so once.
+// The pictures of movies that share a memory budget are charged to it and give way to each
+// other, and to any charge that would pass it.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,15 @@
 namespace {
 
 using swfplayer::BitmapCharacter;
+using swfplayer::DecodedBitmaps;
+using swfplayer::MemoryBudget;
+
+// A 10 x 10 picture of one colour.
+QImage Picture() {
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
 
 // Three 10 x 10 pictures in a budget of 250 pixels; each decoder counts its calls.
 class DecodedBitmapsTest : public ::testing::Test {
@@ -142,6 +154,119 @@ TEST(DecodedBitmapsAllowance, PicturesWaitForTheAllowanceAndABadOneIsTriedOnce) 
     ASSERT_EQ(notes.size(), 2u) << "one line for each bitmap left out";
     EXPECT_EQ(notes[0].rfind("bitmap 1 (10 x 10) cannot be decoded", 0), 0u) << notes[0];
     EXPECT_EQ(notes[1].rfind("bitmap 4 (10 x 10) left out until it can be decoded", 0), 0u) << notes[1];
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<BitmapCharacter> Bitmap(std::uint16_t id, std::function<QImage()> decode = Picture) {
+    auto b = std::make_unique<BitmapCharacter>();
+    b->id = id;
+    b->size = QSize(10, 10);
+    b->decode = std::move(decode);
+    return b;
+}
+
+// Two movies' pictures, a and b of the first, c and d of the second, in a budget of three
+// pictures: each may hold many more pixels than that.
+class SharedBudgetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        first.SetBudget(budget);
+        second.SetBudget(budget);
+        for (std::uint16_t id = 1; id <= 4; ++id) {
+            bitmaps.push_back(Bitmap(id));
+            (id <= 2 ? first : second).Add(*bitmaps.back());
+        }
+        second.note = [this](const std::string& line) { notes.push_back(line); };
+        first.note = second.note;
+    }
+    const BitmapCharacter& A() const { return *bitmaps[0]; }
+    const BitmapCharacter& B() const { return *bitmaps[1]; }
+    const BitmapCharacter& C() const { return *bitmaps[2]; }
+    const BitmapCharacter& D() const { return *bitmaps[3]; }
+
+    const std::size_t picture = DecodedBitmaps::PictureBytes(100);
+    std::shared_ptr<MemoryBudget> budget = std::make_shared<MemoryBudget>(3 * picture);
+    DecodedBitmaps first{1000}, second{1000};
+    std::vector<std::unique_ptr<BitmapCharacter>> bitmaps;
+    std::vector<std::string> notes;
+};
+
+TEST_F(SharedBudgetTest, PicturesGiveWayAcrossMoviesTheLeastRecentlyUsedFirst) {
+    EXPECT_EQ(budget->Used(), 3 * picture) << "loading decodes while the budget has room";
+    EXPECT_TRUE(D().image.isNull());
+    first.NewFrame();
+    second.NewFrame();
+    EXPECT_FALSE(A().Image().isNull());
+    EXPECT_FALSE(C().Image().isNull());
+    EXPECT_FALSE(D().Image().isNull()) << "b, of the other movie and used longest ago, gives way";
+    EXPECT_FALSE(B().held);
+    EXPECT_TRUE(A().held && C().held && D().held);
+    EXPECT_EQ(budget->Used(), 3 * picture);
+    // What the frames drew stays: b is left out, and says why.
+    EXPECT_TRUE(B().Image().isNull());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0],
+              "bitmap 2 (10 x 10) left out: the movie's memory has no room for it beside what is drawn");
+    EXPECT_LE(budget->Peak(), budget->Limit());
+}
+
+TEST_F(SharedBudgetTest, AnyChargePastTheBudgetLetsPicturesGoFirst) {
+    first.NewFrame();
+    A().Image();
+    swfplayer::BudgetShare other(budget);
+    other.Set(2 * picture);  // b and c, used longer ago than a, give way
+    EXPECT_TRUE(A().held);
+    EXPECT_FALSE(B().held || C().held);
+    EXPECT_EQ(budget->Used(), 3 * picture);
+    // Even what the frame drew goes before the budget is spent; past it even so, it is.
+    EXPECT_THROW(other.Set(4 * picture), swfplayer::MemoryExceeded);
+    EXPECT_EQ(first.HeldPixels() + second.HeldPixels(), 0);
+    EXPECT_TRUE(budget->Spent());
+}
+
+// A movie not drawn since the budget's frame began (a hidden level) does not keep what it
+// drew last: its pictures give way to those of the movies drawn.
+TEST_F(SharedBudgetTest, AMovieNotDrawnInThisFrameGivesWay) {
+    budget->NewFrame();
+    first.NewFrame();
+    A().Image();
+    second.NewFrame();
+    C().Image();
+    EXPECT_FALSE(D().Image().isNull()) << "b, not drawn, gives way";
+    budget->NewFrame();  // the second movie is not drawn in this one
+    first.NewFrame();
+    A().Image();
+    EXPECT_FALSE(B().Image().isNull()) << "c, the least recent of the movie not drawn, gives way";
+    EXPECT_TRUE(A().held && B().held && D().held);
+    EXPECT_FALSE(C().held);
+    EXPECT_TRUE(notes.empty());
+}
+
+// What decoding holds beside the picture is charged while it runs; a decoding ended by its
+// checkpoint is not the picture's failure.
+TEST(DecodedBitmapsDecoding, ChargesWhatItHoldsWhileItRuns) {
+    auto budget = std::make_shared<MemoryBudget>();
+    DecodedBitmaps store;
+    store.SetBudget(budget);
+    int calls = 0;
+    std::size_t during = 0;
+    auto bitmap = Bitmap(1, [&] {
+        during = budget->Used();
+        if (++calls == 1)
+            throw swfplayer::WorkEndedError("test", __FILE__, __LINE__, "the player is stopping");
+        return Picture();
+    });
+    bitmap->decodeBytes = 5000;
+    EXPECT_THROW(store.Add(*bitmap), swfplayer::WorkEndedError);
+    EXPECT_EQ(during, DecodedBitmaps::PictureBytes(100) + 5000);
+    EXPECT_EQ(budget->Used(), 0u);
+    store.NewFrame();
+    EXPECT_FALSE(bitmap->Image().isNull()) << "decoded when asked for again";
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(budget->Used(), DecodedBitmaps::PictureBytes(100));
 }
 
 }  // namespace

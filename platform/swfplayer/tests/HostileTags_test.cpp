@@ -3,10 +3,14 @@
 // gigabytes. What the tag reader makes is charged to the movie's memory budget as it is
 // read: such a movie is refused at its load with the budget's message, and one loaded into a
 // level or a clip stops the movie that asked for it. The reader looks between tags (and runs
-// of a shape's records) whether it is to end.
+// of a shape's records), and the inflating of a compressed body between its blocks, whether
+// it is to end. A morph shape drawn at many ratios keeps the shapes made of it within the
+// budget.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/WorkCheckpoint.h"
+#include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Movie.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
@@ -148,25 +153,34 @@ std::vector<std::uint8_t> ShapesMovie(int shapes, int edges) {
     return tags.Compressed();
 }
 
-// morphs DefineMorphShape tags of one fill between outlines of edges edges.
-std::vector<std::uint8_t> MorphsMovie(int morphs, int edges) {
+// A DefineMorphShape tag's body: one fill between outlines of edges edges.
+std::vector<std::uint8_t> MorphBody(int id, int edges) {
     Bits outline;
     Outline(outline, edges);
+    Bits b;
+    b.U16(id);
+    b.Rect(2000);
+    b.Rect(2000);
+    // The offset of the end edges: past the styles and the start edges.
+    b.U32(static_cast<std::uint32_t>(1 + 9 + 1 + outline.bytes.size()));
+    b.U8(1);  // one solid fill, red to blue
+    b.U8(0);
+    for (int c : {255, 0, 0, 255, 0, 0, 255, 255}) b.U8(c);
+    b.U8(0);  // no lines
+    for (int twice = 0; twice < 2; ++twice)
+        b.bytes.insert(b.bytes.end(), outline.bytes.begin(), outline.bytes.end());
+    return std::move(b.bytes);
+}
+
+// morphs DefineMorphShape tags of one fill between outlines of edges edges.
+std::vector<std::uint8_t> MorphsMovie(int morphs, int edges) {
     Tags tags;
+    const std::vector<std::uint8_t> body = MorphBody(0, edges);
     for (int id = 1; id <= morphs; ++id) {
-        Bits b;
-        b.U16(id);
-        b.Rect(2000);
-        b.Rect(2000);
-        // The offset of the end edges: past the styles and the start edges.
-        b.U32(static_cast<std::uint32_t>(1 + 9 + 1 + outline.bytes.size()));
-        b.U8(1);  // one solid fill, red to blue
-        b.U8(0);
-        for (int c : {255, 0, 0, 255, 0, 0, 255, 255}) b.U8(c);
-        b.U8(0);  // no lines
-        for (int twice = 0; twice < 2; ++twice)
-            b.bytes.insert(b.bytes.end(), outline.bytes.begin(), outline.bytes.end());
-        tags.Add(46, b.bytes);
+        std::vector<std::uint8_t> morph = body;
+        morph[0] = static_cast<std::uint8_t>(id);
+        morph[1] = static_cast<std::uint8_t>(id >> 8);
+        tags.Add(46, morph);
     }
     return tags.Compressed();
 }
@@ -236,6 +250,22 @@ std::vector<std::uint8_t> CommandsMovie(int sprites, int commands) {
         for (int b : {0x40, 0x00, 0x00, 0x00})
             body.push_back(static_cast<std::uint8_t>(b));  // ShowFrame, End
         tags.Add(39, body);
+    }
+    return tags.Compressed();
+}
+
+// A morph shape of edges edges shown at a new ratio in each of frames frames.
+std::vector<std::uint8_t> MorphRatiosMovie(int edges, int frames) {
+    Tags tags;
+    for (int frame = 0; frame < frames; ++frame) {
+        // PlaceObject2: the morph placed (then moved) at depth 1, at the frame's ratio.
+        const int ratio = frame * 65535 / std::max(frames - 1, 1);
+        std::vector<std::uint8_t> place = {std::uint8_t(frame == 0 ? 0x12 : 0x11), 1, 0};
+        if (frame == 0) place.insert(place.end(), {1, 0});
+        place.insert(place.end(), {std::uint8_t(ratio), std::uint8_t(ratio >> 8)});
+        if (frame == 0) tags.Add(46, MorphBody(1, edges));
+        tags.Add(26, place);
+        if (frame + 1 < frames) tags.Add(1, {});
     }
     return tags.Compressed();
 }
@@ -333,6 +363,20 @@ std::vector<Row> EveryTickRows() {
     return {levels, one};
 }
 
+// A morph shape of 30,000 edges shown at a new ratio every tick: the shapes drawn at its
+// ratios are kept while the budget holds them (64 of them would pass it), those drawn longest
+// ago giving way.
+std::vector<Row> MorphRows() {
+    return {{"morph_shape_drawn_at_64_ratios", [] { return MorphRatiosMovie(30000, 64); }, "", false, kMargin,
+             kSeconds,
+             [] {
+                 hostile::Setup setup;
+                 setup.ticks = 64;
+                 return setup;
+             },
+             [](const hostile::Run& run) { EXPECT_EQ(run.framesEntered, 64); }}};
+}
+
 }  // namespace
 
 class HostileTags : public HostileMovies {};
@@ -343,6 +387,7 @@ TEST_P(HostileTags, StayWithinTheirBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Expanding, HostileTags, ::testing::ValuesIn(ExpandingRows()), hostile::RowName);
 INSTANTIATE_TEST_SUITE_P(EveryTick, HostileTags, ::testing::ValuesIn(EveryTickRows()), hostile::RowName);
+INSTANTIATE_TEST_SUITE_P(Morph, HostileTags, ::testing::ValuesIn(MorphRows()), hostile::RowName);
 
 // Level 0 itself: refused at its load with the budget's message, the player left empty.
 TEST(HostileTagsAtLoad, AMoviePastItsBudgetIsRefused) {
@@ -422,4 +467,33 @@ TEST(TagReader, EndsInsideALongShapeOverTime) {
     EXPECT_EQ(*late.ended, platform::WorkEnd::OverTime);
     EXPECT_LT(late.peak, whole.peak / 2);
     EXPECT_EQ(late.left, 0u);
+}
+
+// A compressed body is inflated in blocks, and between them the inflating looks whether it is
+// to end: on the program's stop flag, and past the processor time it was allowed.
+TEST(Inflate, EndsBetweenBlocks) {
+    const std::vector<std::uint8_t> body(32u << 20, 0);
+    uLongf size = compressBound(uLong(body.size()));
+    std::vector<std::uint8_t> packed(size);
+    ASSERT_EQ(compress(packed.data(), &size, body.data(), uLong(body.size())), Z_OK);
+    packed.resize(size);
+    std::atomic<bool> stop{true};
+    platform::WorkWatch stopping, late;
+    stopping.SetStopFlag(&stop);
+    late.Allow(1);
+    const struct {
+        const platform::WorkWatch& watch;
+        platform::WorkEnd why;
+    } cases[] = {{stopping, platform::WorkEnd::Stopping}, {late, platform::WorkEnd::OverTime}};
+    for (const auto& c : cases) {
+        platform::CheckpointScope scope(c.watch, EndReading, nullptr);
+        try {
+            swfplayer::Inflate(packed, body.size());
+            ADD_FAILURE() << "inflated whole";
+        } catch (const Ended& e) {
+            EXPECT_EQ(e.why, c.why);
+        }
+    }
+    // Unwatched, the whole body comes out.
+    EXPECT_EQ(swfplayer::Inflate(packed, body.size()), body);
 }

@@ -274,6 +274,20 @@ TEST(JpegDecoder, RefusesAStreamOfMoreScansThanTheLimit) {
     EXPECT_EQ(work.scanBlocks, 2 * 16 * 16 * 6 + 4 * y + 4 * chroma + 163 * (y + 2 * chroma));
 }
 
+// What decoding holds beside the picture: the stream joined with its tables and, for one of
+// many scans, the coefficients of every block (128 bytes each) until its last scan.
+TEST(JpegDecoder, SaysWhatDecodingHoldsBesideThePicture) {
+    const Bytes progressive = testmovies::ManyScanJpeg(256, 0);
+    std::size_t bytes = 0;
+    EXPECT_EQ(swfplayer::JpegSize({}, progressive, &bytes), QSize(256, 256));
+    const std::size_t blocks = 32 * 32 + 2 * 16 * 16;  // the 4:2:0 components
+    EXPECT_EQ(bytes, blocks * 128 + 2 * progressive.size());
+    EXPECT_EQ(swfplayer::MeasurePicture(progressive).decodeBytes, bytes);
+    const Bytes baseline = testmovies::SampleJpeg("circle");
+    EXPECT_FALSE(swfplayer::JpegSize({}, baseline, &bytes).isEmpty());
+    EXPECT_EQ(bytes, 2 * baseline.size());
+}
+
 double ThreadSeconds() {
     return double(platform::ThreadProcessorNanoseconds()) / 1e9;
 }

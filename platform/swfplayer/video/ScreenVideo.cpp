@@ -62,8 +62,8 @@ bool ScreenVideoDecoder::Decode(std::span<const std::uint8_t> packet, std::strin
     if (picture_.width() != width || picture_.height() != height) {
         // Refused as a picture past maxPixels is, before it is charged: the movie plays on.
         const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-        const MemoryBudget* budget = share_.Budget();
-        if (budget && budget->Used() - std::min(budget->Used(), share_.Bytes()) + bytes > budget->Limit()) {
+        MemoryBudget* budget = share_.Budget();
+        if (budget && bytes > share_.Bytes() && !budget->MakeRoom(bytes - share_.Bytes(), true)) {
             error = RefusedPicture(width, height, true);
             refused_ = true;
             return false;

@@ -39,9 +39,10 @@ std::string AvError(int code) {
     return text;
 }
 
-// Bytes the budget can still take.
-std::size_t Left(const MemoryBudget& budget) {
-    return budget.Limit() - std::min(budget.Used(), budget.Limit());
+// Bytes the budget can still take, what its caches hold let go as far as want needs.
+std::size_t Left(MemoryBudget& budget, std::size_t want) {
+    budget.MakeRoom(want, true);
+    return budget.Room();
 }
 
 // One of libavcodec's frame buffers, charged to the budget until its last reference goes
@@ -92,12 +93,12 @@ int VideoDecoder::GetBuffer(AVCodecContext* context, AVFrame* frame, int flags) 
         self->refusedHeight_ = h;
         return AVERROR(ENOMEM);
     };
-    if (estimate > 0 && std::size_t(estimate) > Left(*budget)) return refuse();
+    if (estimate > 0 && std::size_t(estimate) > Left(*budget, std::size_t(estimate))) return refuse();
     if (const int r = avcodec_default_get_buffer2(context, frame, flags); r < 0) return r;
     std::size_t bytes = 0;
     for (const AVBufferRef* buffer : frame->buf)
         if (buffer) bytes += buffer->size;
-    if (bytes > Left(*budget)) {
+    if (bytes > Left(*budget, bytes)) {
         av_frame_unref(frame);
         return refuse();
     }
@@ -226,8 +227,9 @@ bool VideoDecoder::Convert(const AVFrame& frame) {
     if (!scaler_) return Fail("a video picture's pixel format is not converted");
     // The picture replaces the one held: room for it besides the rest.
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
-    if (const MemoryBudget* budget = pictureShare_.Budget();
-        budget && bytes > pictureShare_.Bytes() && bytes - pictureShare_.Bytes() > Left(*budget))
+    if (MemoryBudget* budget = pictureShare_.Budget();
+        budget && bytes > pictureShare_.Bytes() &&
+        bytes - pictureShare_.Bytes() > Left(*budget, bytes - pictureShare_.Bytes()))
         return Refuse(w, h);
     pictureShare_.Set(std::max(bytes, pictureShare_.Bytes()));
     QImage out(w, h, QImage::Format_ARGB32);

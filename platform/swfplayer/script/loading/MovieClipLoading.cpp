@@ -151,8 +151,21 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                     why = "the picture is larger than the player loads into clips";
                     break;
                 }
+                // The picture and what its decoding holds, in the movie's memory (the pictures
+                // its movies hold let go as they must).
+                const std::size_t need = DecodedBitmaps::PictureBytes(pixels) + work.decodeBytes;
+                const std::shared_ptr<MemoryBudget>& budget = clip->runtime.SharedBudget();
+                if (budget && !budget->MakeRoom(need, true)) {
+                    why = "the movie's memory has no room for the picture";
+                    break;
+                }
                 in.Spend(work.Units());
-                const QImage image = DecodeJpeg({}, r.bytes);
+                QImage image;
+                {
+                    BudgetShare decoding(budget);
+                    decoding.Set(need);
+                    image = DecodeJpeg({}, r.bytes);
+                }
                 auto picture = std::make_shared<BitmapData>(image, image.hasAlphaChannel());
                 Hold(state, picture, picture->Bytes());
                 placed = clip->runtime.LoadPictureInto(*clip, picture, FileUrl(r));
