@@ -23,14 +23,18 @@ from xdisplay import (WAIT, XDisplay, blue, close_window, exited, red, red_or_bl
 HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
 del sys.argv[1:6]
 
-# A red movie that paints itself blue when Enter reaches it.
-ENTER_MOVIE = """
+# A red face that paint() colours again, the start of the movies that turn blue.
+PAINTED_FACE = """
 var face = _root.createEmptyMovieClip("face", 1);
 function paint(colour) {
     face.clear(); face.beginFill(colour); face.moveTo(0, 0); face.lineTo(100, 0);
     face.lineTo(100, 100); face.lineTo(0, 100); face.endFill();
 }
 paint(0xFF0000);
+"""
+
+# A red movie that paints itself blue when Enter reaches it.
+ENTER_MOVIE = PAINTED_FACE + """
 Key.addListener({onKeyDown: function () { if (Key.getCode() == 13) paint(0x0000FF); }});
 stop();
 """
@@ -87,13 +91,7 @@ this.onEnterFrame = function () {
 
 # A red movie that loads a damaged picture beside it (DAMAGED.jpg) off the stage and paints
 # itself blue once the load has ended, however it ended.
-DAMAGED_PICTURE_MOVIE = """
-var face = _root.createEmptyMovieClip("face", 1);
-function paint(colour) {
-    face.clear(); face.beginFill(colour); face.moveTo(0, 0); face.lineTo(100, 0);
-    face.lineTo(100, 100); face.lineTo(0, 100); face.endFill();
-}
-paint(0xFF0000);
+DAMAGED_PICTURE_MOVIE = PAINTED_FACE + """
 var picture = _root.createEmptyMovieClip("picture", 2);
 picture._x = 2000;
 var loader = new MovieClipLoader();
