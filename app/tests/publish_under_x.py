@@ -26,7 +26,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import (WAIT, close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
+from xdisplay import (close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
                       write_red_and_blue)
 from accessibility import AccessibleDesktop, application, find_node, labelled_by, press, press_in_background  # noqa: E402
 
@@ -126,7 +126,7 @@ class PublishUnderX(unittest.TestCase):
             press(node)
         item = find_node(node, "menu item", path[-1])
         self.assertIsNotNone(item, path[-1])
-        self.assertTrue(wait_for(lambda: item.getState().contains(self.pyatspi.STATE_SENSITIVE), timeout=60),
+        self.assertTrue(wait_for(lambda: item.getState().contains(self.pyatspi.STATE_SENSITIVE)),
                         f"{path[-1]} stays disabled")
         press_in_background(item)
 
@@ -154,7 +154,7 @@ class PublishUnderX(unittest.TestCase):
         if proposed is not None:
             self.assertEqual(field.queryText().getText(0, -1), proposed, field.name)
         field.queryComponent().grabFocus()
-        self.assertTrue(wait_for(lambda: field.getState().contains(self.pyatspi.STATE_FOCUSED), timeout=30),
+        self.assertTrue(wait_for(lambda: field.getState().contains(self.pyatspi.STATE_FOCUSED)),
                         field.name)
         self.keys("ctrl+a")
         self.screen.xdotool("type", "--delay", "20", text)
@@ -201,7 +201,7 @@ class PublishUnderX(unittest.TestCase):
         # Asked whether to play it once it is written; Yes starts it.
         question = find_node(self.app, "alert",
                              where=lambda node: find_node(node, "label", starts="The self-playing slide show was",
-                                                          timeout=0) is not None, timeout=WAIT)
+                                                          timeout=0) is not None)
         self.assertIsNotNone(question, "no question after the self-playing show was written")
         program = f"{self.root}/Beach Show.exe"
         # The status bar says where it went, as for the other kinds of publishing.
@@ -269,7 +269,7 @@ class PublishUnderX(unittest.TestCase):
             for process in (saver, host):
                 if process is not None:
                     process.terminate()
-                    process.wait(WAIT)
+                    exited(process)
 
     def xscreensaver_runs(self, line, installed):
         """The line, put as it is among the programs of ~/.xscreensaver, runs the installed
@@ -327,16 +327,16 @@ class PublishUnderX(unittest.TestCase):
         window, dialog = self.dialog("Publish Video")
         avi = find_node(dialog, "radio button", "AVI")
         press(avi)
-        self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED), timeout=30))
+        self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED)))
         # The frame sizes in their order; the fourth is 352 x 288.
         sizes = find_node(dialog, "combo box", where=lambda node: labelled_by(node, "Frame Size"))
         self.assertIsNotNone(sizes)
         # A list box takes the keyboard through its label's mnemonic ("Frame Si&ze").
         self.screen.xdotool("windowfocus", "--sync", window)
         self.keys("alt+z")
-        self.assertTrue(wait_for(lambda: sizes.getState().contains(self.pyatspi.STATE_FOCUSED), timeout=30))
+        self.assertTrue(wait_for(lambda: sizes.getState().contains(self.pyatspi.STATE_FOCUSED)))
         self.keys("Home", "Down", "Down", "Down")
-        self.assertEqual(wait_for(lambda: sizes.name, lambda name: name == "352 x 288", timeout=30), "352 x 288")
+        self.assertEqual(wait_for(lambda: sizes.name, lambda name: name == "352 x 288"), "352 x 288")
         rate = find_node(dialog, "text", "Frame Rate")
         self.type_into(rate, "15")
         self.press_button(dialog, "OK")

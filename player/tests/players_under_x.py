@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import (WAIT, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
+from xdisplay import (Bound, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
                       wait_for, write_red_and_blue)
 
 HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
@@ -313,10 +313,8 @@ def read_bytes_of(pid):
 
 
 # A signalled program ends without taking its movie apart: the processor time it may spend
-# from the signal to its end, all its threads together. The wall-clock bound only guards
-# against a hang.
+# from the signal to its end, all its threads together.
 SIGNAL_PROCESSOR_SECONDS = 2
-SIGNAL_HANG_GUARD = 60  # seconds
 
 
 def processor_seconds(pid):
@@ -334,15 +332,15 @@ def processor_seconds_to_end_on_a_signal(test, run, sent=signal.SIGTERM):
     pid = run.process.pid
     before = processor_seconds(pid)
     run.process.send_signal(sent)
-    guard = time.monotonic() + SIGNAL_HANG_GUARD
+    bound = Bound()
     while True:
         ended, status, usage = os.wait4(pid, os.WNOHANG)
         if ended:
             break
-        if time.monotonic() > guard:
+        if bound.passed():
             run.process.kill()
             run.process.wait()
-            test.fail(f"still running {SIGNAL_HANG_GUARD} s after the signal: {run.output()}")
+            test.fail(f"still running after the signal: {run.output()}")
         time.sleep(0.05)
     run.process.returncode = os.waitstatus_to_exitcode(status)
     test.assertEqual(run.process.returncode, 128 + sent, run.output())
@@ -398,7 +396,7 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
-        return self.process.wait(WAIT)
+        return exited(self.process)
 
     def window(self, name):
         """The program's shown window of that title, waited for; None when none shows."""
@@ -551,7 +549,7 @@ class Halvex(unittest.TestCase):
         movie_shows(blue)(self, run, "scans")
         pid, decoding = run.process.pid, 0.3
         start = processor_seconds(pid)
-        spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= decoding, SIGNAL_HANG_GUARD)
+        spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= decoding)
         self.assertGreaterEqual(spent, decoding, run.output())
         assert_a_signal_ends_it(self, run, bound=1)
 
@@ -627,7 +625,7 @@ class Halvex(unittest.TestCase):
         left = first.left_in_tmp()
         self.assertEqual(len(left), 1)
         first.process.kill()
-        first.process.wait(WAIT)
+        exited(first.process)
         self.assertEqual(first.left_in_tmp(), left, "nothing cleans up after a kill")
         os.mkdir(os.path.join(first.tmp, "not-a-players"))
         second = Run([show], TMPDIR=first.tmp)
@@ -699,7 +697,7 @@ class Sorbine(unittest.TestCase):
         left = first.left_in_tmp()
         self.assertEqual(len(left), 1)
         first.process.kill()
-        first.process.wait(WAIT)
+        exited(first.process)
         second = Run([saver, "-s"], TMPDIR=first.tmp)
         self.assertIsNotNone(second.window("^Killed Saver$"), second.output())
         now = first.left_in_tmp()
@@ -756,7 +754,7 @@ class Sorbine(unittest.TestCase):
             self.assertEqual(run.left_in_tmp(), [])
         finally:
             host.terminate()
-            host.wait(WAIT)
+            exited(host)
 
 
 if __name__ == "__main__":
