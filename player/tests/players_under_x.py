@@ -111,6 +111,33 @@ picture.loadMovie("many.jpg");
 stop();
 """
 
+# A script that calls go() once a file go.txt is found beside the movie, asking for it each tick
+# until then: the test has the movie begin its long step once it has seen the movie shown.
+AT_GO = """
+stop();
+var asking = false;
+var going = false;
+this.onEnterFrame = function () {
+    if (asking || going) return;
+    asking = true;
+    var file = new LoadVars();
+    file.onLoad = function (found) { asking = false; if (found) { going = true; go(); } };
+    file.load("go.txt");
+};
+"""
+
+# A red movie that, at go, sorts 4,095 references to two strings of 8,388,609 units that differ
+# in the last: each comparison walks them whole, minutes of work in one call.
+SORT_MOVIE = PAINTED_FACE + AT_GO + """
+var s = "x";
+while (s.length < 8388608) s += s;
+var a = s + "a";
+var b = s + "b";
+var arr = [];
+for (var i = 0; i < 4095; ++i) arr.push(i % 2 ? a : b);
+function go() { arr.sort(); }
+"""
+
 display = None
 screen = None
 work = None
@@ -306,6 +333,112 @@ def many_edges_movie():
     return path
 
 
+def sort_movie():
+    """SORT_MOVIE compiled to work/sort.swf; its path."""
+    return compiled_movie(SORT_MOVIE, f"{work.name}/sort.swf")
+
+
+def tag(code, body):
+    """A tag of a movie, in the long form."""
+    return struct.pack("<HI", code << 6 | 0x3F, len(body)) + bytes(body)
+
+
+def frame_script(source, name):
+    """The DoAction tags of the ActionScript source as asc compiles it (to work/name.swf)."""
+    data = read_bytes(compiled_movie(source, f"{work.name}/{name}.swf"))
+    at = 8 + (5 + 4 * (data[8] >> 3) + 7) // 8 + 4  # after the stage's rectangle, rate and count
+    tags = b""
+    while at + 2 <= len(data):
+        code, length = data[at] | data[at + 1] << 8, 2
+        size = code & 0x3F
+        if size == 0x3F:
+            size, length = struct.unpack("<I", data[at + 2:at + 6])[0], 6
+        if code >> 6 == 12:
+            tags += data[at:at + length + size]
+        at += length + size
+    return tags
+
+
+def static_text_movie():
+    """work/text.swf: a red stage 100 pixels a side that shows, at go (AT_GO), its second frame:
+    a static text (DefineText2) of 300 records of 255 glyphs, 50 pixels high, in a DefineFont3
+    of 200 glyphs of 200 edges each (a zigzag a fifth of the glyph's height tall): some 15
+    million edges drawn at once, seconds of drawing; its path."""
+    path = f"{work.name}/text.swf"
+    if os.path.exists(path):
+        return path
+    red_square = Bits()
+    red_square.u16(1)
+    red_square.rect(2000)
+    for v in (1, 0, 0xFF, 0, 0, 0):  # one solid red fill, no lines
+        red_square.u8(v)
+    red_square.u8(0x10)  # fill bits 1, line bits 0
+    red_square.put(0b000101, 6)  # a style change: fill 1, a move to the origin
+    red_square.put(1, 5)
+    red_square.put(0, 1)
+    red_square.put(0, 1)
+    red_square.put(1, 1)
+    for vertical, delta in ((0, 2000), (1, 2000), (0, -2000), (1, -2000)):
+        red_square.put(0b11, 2)  # a straight edge of 13-bit deltas, along one axis
+        red_square.put(11, 4)
+        red_square.put(0, 1)
+        red_square.put(vertical, 1)
+        red_square.put(delta & 0x1FFF, 13)
+    red_square.put(0, 6)
+    glyph = Bits()
+    glyph.put(1, 4)  # fill bits
+    glyph.put(0, 4)  # line bits
+    glyph.put(0b000101, 6)
+    glyph.put(1, 5)
+    glyph.put(0, 1)
+    glyph.put(0, 1)
+    glyph.put(1, 1)
+    for i in range(200):  # straight edges of 16-bit deltas, zigzagging to the right
+        glyph.put(0b11, 2)
+        glyph.put(14, 4)
+        glyph.put(1, 1)
+        glyph.put(100, 16)
+        glyph.put(4000 if i % 2 else -4000 & 0xFFFF, 16)
+    glyph.put(0, 6)
+    shape = bytes(glyph.bytes)
+    font = bytearray(struct.pack("<HBBB", 2, 0x0C, 0, 1) + b"z" + struct.pack("<H", 200))  # wide offsets, codes
+    table = 4 * 201
+    font += b"".join(struct.pack("<I", table + g * len(shape)) for g in range(201))
+    font += shape * 200 + b"".join(struct.pack("<H", 0x100 + g) for g in range(200))
+    text = Bits()
+    text.u16(3)
+    text.rect(2000)
+    text.u8(0)  # the identity matrix
+    text.u8(8)  # glyph index bits
+    text.u8(1)  # advance bits
+    for r in range(300):
+        if r == 0:  # the font, a blue colour, the place and the height
+            text.u8(0x8F)
+            text.u16(2)
+            for v in (0, 0, 0xFF, 0xFF):
+                text.u8(v)
+            text.u16(0)
+            text.u16(1000)
+            text.u16(1000)
+        else:
+            text.u8(0x80)
+        text.u8(255)
+        for g in range(255):
+            text.put(g % 200, 8)
+            text.put(0, 1)
+    text.u8(0)
+    tags = tag(2, red_square.bytes) + tag(26, b"\x02\x01\x00\x01\x00")  # the square at depth 1
+    tags += frame_script(AT_GO + "function go() { _root.gotoAndStop(2); }", "text-at-go") + tag(1, b"")
+    tags += tag(75, font) + tag(33, text.bytes) + tag(26, b"\x02\x02\x00\x03\x00")  # the text at depth 2
+    tags += tag(1, b"") + tag(0, b"")
+    head = Bits()
+    head.rect(2000)
+    head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, 2)
+    with open(path, "wb") as f:
+        f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+    return path
+
+
 def read_bytes_of(pid):
     """The bytes the running process has read so far (rchar of /proc/PID/io)."""
     with open(f"/proc/{pid}/io") as f:
@@ -315,6 +448,11 @@ def read_bytes_of(pid):
 # A signalled program ends without taking its movie apart: the processor time it may spend
 # from the signal to its end, all its threads together.
 SIGNAL_PROCESSOR_SECONDS = 2
+# Amid a step that never looks at the stop flag it ends a second after the signal: the
+# processor time it may spend, and the wall time, less what a loaded machine kept it waiting
+# for a processor.
+STEP_SIGNAL_PROCESSOR_SECONDS = 1.5
+STEP_SIGNAL_SECONDS = 2
 
 
 def processor_seconds(pid):
@@ -325,33 +463,90 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def processor_seconds_to_end_on_a_signal(test, run, sent=signal.SIGTERM):
-    """Sends the running program a signal and checks that it ends with the signal's status; the
-    processor time it spent between the two: its total, as wait4 reports it, less what it had
-    spent just before the signal."""
+def processor_waits(pid):
+    """{thread: the seconds it has waited for a processor so far} of the running process (the
+    second field of each thread's schedstat)."""
+    waits = {}
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return waits
+    for thread in threads:
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as f:
+                waits[thread] = int(f.read().split()[1]) / 1e9
+        except (OSError, IndexError, ValueError):
+            pass  # gone meanwhile
+    return waits
+
+
+def own_processor_wait():
+    """The seconds the calling thread has waited for a processor so far."""
+    with open("/proc/thread-self/schedstat") as f:
+        return int(f.read().split()[1]) / 1e9
+
+
+class Ending:
+    """What a signal cost the program: the processor seconds from it to the end, all its threads
+    together; the wall seconds until the end was seen; and of those, the seconds its threads,
+    and the test's own watching it, waited for a processor (what a loaded machine adds)."""
+
+    def __init__(self, processor, wall, waited):
+        self.processor, self.wall, self.waited = processor, wall, waited
+
+    def __str__(self):
+        return (f"{self.processor:.2f} processor-seconds, {self.wall:.2f} s of wall time of which "
+                f"{self.waited:.2f} s waiting for a processor")
+
+
+def ended_by_a_signal(test, run, sent=signal.SIGTERM):
+    """Sends the running program a signal and checks that it ends with the signal's status;
+    what that cost it (Ending): the processor time its total, as wait4 reports it, less what it
+    had spent just before the signal."""
     pid = run.process.pid
     before = processor_seconds(pid)
+    waits_before = processor_waits(pid)
+    waits = dict(waits_before)
+    own_before = own_processor_wait()
+    signalled = time.monotonic()
     run.process.send_signal(sent)
-    bound = Bound()
+    bound, checked = Bound(), signalled
     while True:
         ended, status, usage = os.wait4(pid, os.WNOHANG)
         if ended:
             break
-        if bound.passed():
-            run.process.kill()
-            run.process.wait()
-            test.fail(f"still running after the signal: {run.output()}")
-        time.sleep(0.05)
+        now = time.monotonic()
+        if now - checked > 0.5:
+            checked = now
+            if bound.passed():
+                run.process.kill()
+                run.process.wait()
+                test.fail(f"still running after the signal: {run.output()}")
+        waits.update(processor_waits(pid))
+        time.sleep(0.005)
+    wall = time.monotonic() - signalled
+    waited = own_processor_wait() - own_before + sum(w - waits_before.get(t, 0) for t, w in waits.items())
     run.process.returncode = os.waitstatus_to_exitcode(status)
     test.assertEqual(run.process.returncode, 128 + sent, run.output())
-    return usage.ru_utime + usage.ru_stime - before
+    return Ending(usage.ru_utime + usage.ru_stime - before, wall, waited)
 
 
 def assert_a_signal_ends_it(test, run, bound=SIGNAL_PROCESSOR_SECONDS):
     """SIGTERM ends the running program within bound seconds of processor time, leaving nothing
     in its temporary folder."""
-    spent = processor_seconds_to_end_on_a_signal(test, run)
-    test.assertLess(spent, bound, f"processor seconds after the signal; {run.output()}")
+    ending = ended_by_a_signal(test, run)
+    test.assertLess(ending.processor, bound, f"{ending}; {run.output()}")
+    test.assertEqual(run.left_in_tmp(), [])
+
+
+def assert_a_signal_ends_it_a_second_after(test, run):
+    """SIGTERM ends the running program, held in a step that never looks at the stop flag, a
+    second after the signal: within STEP_SIGNAL_PROCESSOR_SECONDS of processor time and
+    STEP_SIGNAL_SECONDS of wall time less its waiting, leaving nothing in its temporary folder
+    (the show it extracted there removed)."""
+    ending = ended_by_a_signal(test, run)
+    test.assertLess(ending.processor, STEP_SIGNAL_PROCESSOR_SECONDS, f"{ending}; {run.output()}")
+    test.assertLess(ending.wall - ending.waited, STEP_SIGNAL_SECONDS, f"{ending}; {run.output()}")
     test.assertEqual(run.left_in_tmp(), [])
 
 
@@ -374,6 +569,25 @@ def halvex_ended_by_a_signal(test, movie, ready=movie_shows()):
     ready(test, run, os.path.splitext(os.path.basename(movie))[0])
     assert_a_signal_ends_it(test, run)
     return run
+
+
+# Once the player has spent this much since the sort or the static text movie was given its go,
+# it is in the long step (the ticks before spend next to nothing).
+LONG_STEP_STARTED = 1.0  # processor-seconds
+
+
+def in_the_long_step(test, run):
+    """Once the sort or the static text movie shows, gives it its go (go.txt beside the movie,
+    in the folder the program extracted its show into) and waits until the player has spent
+    LONG_STEP_STARTED processor-seconds more: the step is on."""
+    folders = run.left_in_tmp()
+    test.assertEqual(len(folders), 1, "the extraction folder")
+    with open(os.path.join(run.tmp, folders[0], "go.txt"), "w") as f:
+        f.write("go=1")
+    pid = run.process.pid
+    start = processor_seconds(pid)
+    spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= LONG_STEP_STARTED)
+    test.assertGreaterEqual(spent, LONG_STEP_STARTED, f"the long step did not come; {run.output()}")
 
 
 class Run:
@@ -563,6 +777,18 @@ class Halvex(unittest.TestCase):
         self.assertEqual(screen.windows("^edges$", pid), [], "the movie was read before the signal")
         assert_a_signal_ends_it(self, run, bound=1)
 
+    # Amid a step that never looks at the stop flag (a sort whose comparisons walk millions of
+    # units; a static text of millions of edges drawn), the show stored in the program ends a
+    # second after the signal, its folder removed.
+    def test_a_signal_ends_it_a_second_after_amid_a_step_that_does_not_look_at_the_stop_flag(self):
+        for name, movie in (("Sorting", sort_movie()), ("Static Text", static_text_movie())):
+            with self.subTest(name):
+                show = container(f"{work.name}/{name}", HALVEX, 0, [record("brisplay.swf", read_bytes(movie))])
+                run = Run([show])
+                movie_shows(red)(self, run, name)
+                in_the_long_step(self, run)
+                assert_a_signal_ends_it_a_second_after(self, run)
+
     def test_the_toolkits_warnings_stay_off_stderr(self):
         # Qt's decoder has its say on a damaged picture; the player's output is its own.
         run = halvex_ended_by_a_signal(self, damaged_picture_movie(), movie_shows(blue))
@@ -706,13 +932,25 @@ class Sorbine(unittest.TestCase):
         self.assertEqual(second.stop(), 128 + signal.SIGTERM)
         self.assertEqual(first.left_in_tmp(), [])
 
-    def saver_ended_by_a_signal(self, name, movie, colour):
+    def saver_shows(self, name, movie, colour):
         """Plays the movie in a saver full screen until the screen's middle passes the colour
-        test, then checks that SIGTERM ends it."""
+        test; the Run."""
         run = Run([self.saver(name, read_bytes(movie)), "-s"])
         self.assertIsNotNone(run.window(f"^{name}$"), run.output())
         self.assertTrue(colour(screen.wait_for_pixel(512, 384, colour)), run.output())
-        assert_a_signal_ends_it(self, run)
+        return run
+
+    def saver_ended_by_a_signal(self, name, movie, colour):
+        """Plays the movie in a saver until the colour shows, then checks that SIGTERM ends it."""
+        assert_a_signal_ends_it(self, self.saver_shows(name, movie, colour))
+
+    # As Halvex's, the saver's show extracted into its folder.
+    def test_a_signal_ends_it_a_second_after_amid_a_step_that_does_not_look_at_the_stop_flag(self):
+        for name, movie in (("Sorting", sort_movie()), ("Static Text", static_text_movie())):
+            with self.subTest(name):
+                run = self.saver_shows(name, movie, red)
+                in_the_long_step(self, run)
+                assert_a_signal_ends_it_a_second_after(self, run)
 
     def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
         self.saver_ended_by_a_signal("Pixel Work", pixel_work_movie(), red)
