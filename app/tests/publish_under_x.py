@@ -6,7 +6,7 @@ trevolt-build makes of the same show; Self Playing Show writes a program that ca
 movie and plays it in Halvex's window when the user answers Yes; Screen Saver writes one
 that installs itself under the typed name and plays in the window XScreenSaver names; Video
 writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Show plays
-the show, its time running, and Next, once paused, shows another slide. After the Flash
+the show, its time running, and a step, once paused, shows another slide. After the Flash
 file, the self-playing show, the screen saver and the video the status bar says what was
 written and where (for the screen saver also where it installed itself and how
 XScreenSaver takes it).
@@ -27,7 +27,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import (close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
-                      write_red_and_blue)
+                      wait_for_settled, write_red_and_blue)
 from accessibility import AccessibleDesktop, application, find_node, labelled_by, press, press_in_background  # noqa: E402
 
 
@@ -363,16 +363,21 @@ class PublishUnderX(unittest.TestCase):
         started = wait_for(lambda: time_text.name, lambda t: t not in ("", "00:00:00"))
         self.assertNotIn(started, ("", "00:00:00"))
         self.assertNotEqual(wait_for(lambda: time_text.name, lambda t: t != started), started, "the time stands")
-        # Paused (its button shows it pushed), Next shows another slide. The movie may stand
-        # before its first slide ("0") or on either slide.
+        # Paused (its button shows it pushed), a step shows another slide: the next one, or on
+        # the last slide the one before. Where the pause lands, read once it has settled, is
+        # the machine's: before the first slide ("0") or on either slide.
         pause = find_node(preview, "push button", "Pause")
         press(pause)
         self.assertTrue(wait_for(lambda: pause.getState().contains(self.pyatspi.STATE_PRESSED)), "not paused")
-        shown = slide_text.name
-        self.press_button(preview, "Step forward one slide")
-        after = wait_for(lambda: slide_text.name, lambda t: t != shown and t in ("1", "2"))
-        self.assertNotEqual(after, shown, "Next did not change the slide")
-        self.assertIn(after, ("1", "2"))
+        shown = wait_for_settled(lambda: slide_text.name, lambda t: t in ("0", "1", "2"), reads=3)
+        self.assertIn(shown, ("0", "1", "2"))
+        if shown == "2":
+            step, wanted = "Step back one slide", ("1",)
+        else:
+            step, wanted = "Step forward one slide", ("2",) if shown == "1" else ("1", "2")
+        self.press_button(preview, step)
+        after = wait_for(lambda: slide_text.name, lambda t: t in wanted)
+        self.assertIn(after, wanted, f"{step} on slide {shown} did not change the slide")
         self.press_button(preview, "Close")
         self.gone("Preview")
 
