@@ -293,6 +293,51 @@ class Bits:
             self.put(v, 16)
         self.used = 0
 
+    @staticmethod
+    def red_shape(shape_id):
+        """A DefineShape's body up to its first edge: the id, its bounds 100 pixels a side, one
+        solid red fill, no lines, and a style change: fill 1, a move to the origin."""
+        shape = Bits()
+        shape.u16(shape_id)
+        shape.rect(2000)
+        for v in (1, 0, 0xFF, 0, 0, 0):
+            shape.u8(v)
+        shape.used = 0
+        shape.filled_from_origin()
+        return shape
+
+    def filled_from_origin(self):
+        """A shape's style bits (one fill, no lines), then a style change: fill 1, a move to the
+        origin."""
+        self.put(1, 4)  # fill bits
+        self.put(0, 4)  # line bits
+        self.put(0b000101, 6)
+        self.put(1, 5)
+        self.put(0, 1)
+        self.put(0, 1)
+        self.put(1, 1)
+
+    def zigzag(self, edges, bits, dx, dy):
+        """Straight edges of bits-bit deltas zigzagging to the right, dx along and dy up and down
+        in turn, then the shape's end."""
+        for i in range(edges):
+            self.put(0b11, 2)
+            self.put(bits - 2, 4)
+            self.put(1, 1)
+            self.put(dx, bits)
+            self.put(dy if i % 2 else -dy, bits)
+        self.put(0, 6)
+
+
+def write_movie(path, tags, frames):
+    """An uncompressed movie of those tags (End among them) and frames, its stage 100 pixels a
+    side, at 12 frames a second."""
+    head = Bits()
+    head.rect(2000)
+    head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, frames)
+    with open(path, "wb") as f:
+        f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+
 
 def many_edges_movie():
     """work/edges.swf, uncompressed (some 60 MB: its reading shows in /proc): 6,500 DefineShape
@@ -300,36 +345,14 @@ def many_edges_movie():
     budget: seconds of reading its tags before the budget refuses it; its path."""
     path = f"{work.name}/edges.swf"
     if not os.path.exists(path):
-        shape = Bits()
-        shape.u16(0)
-        shape.rect(2000)
-        for v in (1, 0, 0xFF, 0, 0, 0):  # one solid red fill, no lines
-            shape.u8(v)
-        shape.used = 0
-        shape.put(1, 4)  # fill bits
-        shape.put(0, 4)  # line bits
-        shape.put(0b000101, 6)  # a style change: fill 1, a move to the origin
-        shape.put(1, 5)
-        shape.put(0, 1)
-        shape.put(0, 1)
-        shape.put(1, 1)
-        for i in range(4000):  # straight edges of 6-bit deltas, zigzagging to the right
-            shape.put(0b11, 2)
-            shape.put(4, 4)
-            shape.put(1, 1)
-            shape.put(20, 6)
-            shape.put(20 if i % 2 else -20, 6)
-        shape.put(0, 6)
+        shape = Bits.red_shape(0)
+        shape.zigzag(4000, 6, 20, 20)
         body = bytes(shape.bytes)
         tags = bytearray()
         for shape_id in range(1, 6501):
             tags += struct.pack("<HI", 2 << 6 | 0x3F, len(body)) + struct.pack("<H", shape_id) + body[2:]
         tags += struct.pack("<HH", 1 << 6, 0)  # ShowFrame, End
-        head = Bits()
-        head.rect(2000)
-        head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, 1)
-        with open(path, "wb") as f:
-            f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+        write_movie(path, tags, 1)
     return path
 
 
@@ -367,17 +390,7 @@ def static_text_movie():
     path = f"{work.name}/text.swf"
     if os.path.exists(path):
         return path
-    red_square = Bits()
-    red_square.u16(1)
-    red_square.rect(2000)
-    for v in (1, 0, 0xFF, 0, 0, 0):  # one solid red fill, no lines
-        red_square.u8(v)
-    red_square.u8(0x10)  # fill bits 1, line bits 0
-    red_square.put(0b000101, 6)  # a style change: fill 1, a move to the origin
-    red_square.put(1, 5)
-    red_square.put(0, 1)
-    red_square.put(0, 1)
-    red_square.put(1, 1)
+    red_square = Bits.red_shape(1)
     for vertical, delta in ((0, 2000), (1, 2000), (0, -2000), (1, -2000)):
         red_square.put(0b11, 2)  # a straight edge of 13-bit deltas, along one axis
         red_square.put(11, 4)
@@ -386,20 +399,8 @@ def static_text_movie():
         red_square.put(delta & 0x1FFF, 13)
     red_square.put(0, 6)
     glyph = Bits()
-    glyph.put(1, 4)  # fill bits
-    glyph.put(0, 4)  # line bits
-    glyph.put(0b000101, 6)
-    glyph.put(1, 5)
-    glyph.put(0, 1)
-    glyph.put(0, 1)
-    glyph.put(1, 1)
-    for i in range(200):  # straight edges of 16-bit deltas, zigzagging to the right
-        glyph.put(0b11, 2)
-        glyph.put(14, 4)
-        glyph.put(1, 1)
-        glyph.put(100, 16)
-        glyph.put(4000 if i % 2 else -4000 & 0xFFFF, 16)
-    glyph.put(0, 6)
+    glyph.filled_from_origin()
+    glyph.zigzag(200, 16, 100, 4000)
     shape = bytes(glyph.bytes)
     font = bytearray(struct.pack("<HBBB", 2, 0x0C, 0, 1) + b"z" + struct.pack("<H", 200))  # wide offsets, codes
     table = 4 * 201
@@ -431,11 +432,7 @@ def static_text_movie():
     tags += frame_script(AT_GO + "function go() { _root.gotoAndStop(2); }", "text-at-go") + tag(1, b"")
     tags += tag(75, font) + tag(33, text.bytes) + tag(26, b"\x02\x02\x00\x03\x00")  # the text at depth 2
     tags += tag(1, b"") + tag(0, b"")
-    head = Bits()
-    head.rect(2000)
-    head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, 2)
-    with open(path, "wb") as f:
-        f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+    write_movie(path, tags, 2)
     return path
 
 

@@ -43,6 +43,15 @@ swf::FActionList Actions(const std::string& source) {
     return list;
 }
 
+// The movie of that stage (pixels) at 12 frames a second into the file.
+void WriteFile(swf::FMovie& movie, const fs::path& path, int width, int height) {
+    swf::FOutputStream out;
+    movie.WriteMovie(out, width * 20, height * 20, 12);
+    const auto& bytes = out.GetContent();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A 200 x 100 pixel movie, one frame for each script; with a 50 x 50 button at (100, 20)
 // that traces "press" and "release".
 void WriteMovie(const fs::path& path, const std::vector<std::string>& frames, bool button = false) {
@@ -62,11 +71,7 @@ void WriteMovie(const fs::path& path, const std::vector<std::string>& frames, bo
         movie.DoAction(Actions(script));
         movie.ShowFrame();
     }
-    swf::FOutputStream out;
-    movie.WriteMovie(out, 200 * 20, 100 * 20, 12);
-    const auto& bytes = out.GetContent();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(movie, path, 200, 100);
 }
 
 // A tag written as given.
@@ -127,11 +132,7 @@ void WriteStaticTextMovie(const fs::path& path, int glyphs, int edges, int recor
     movie.PlaceObject(id, 1);
     movie.DoAction(Actions("trace('ready');"));
     movie.ShowFrame();
-    swf::FOutputStream out;
-    movie.WriteMovie(out, 100 * 20, 100 * 20, 12);
-    const auto& bytes = out.GetContent();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(movie, path, 100, 100);
 }
 
 // The processor time the running process has spent so far, all its threads together.
