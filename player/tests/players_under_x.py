@@ -382,11 +382,22 @@ def frame_script(source, name):
     return tags
 
 
+# The static text movie's go: its second frame, and the text moved a pixel and back each tick,
+# so that the player draws it again and again.
+TEXT_AT_GO = AT_GO + """
+function go() {
+    _root.gotoAndStop(2);
+    _root.onEnterFrame = function () { _root.words._x = 1 - _root.words._x; };
+}
+"""
+
+
 def static_text_movie():
-    """work/text.swf: a red stage 100 pixels a side that shows, at go (AT_GO), its second frame:
-    a static text (DefineText2) of 300 records of 255 glyphs, 50 pixels high, in a DefineFont3
-    of 200 glyphs of 200 edges each (a zigzag a fifth of the glyph's height tall): some 15
-    million edges drawn at once, seconds of drawing; its path."""
+    """work/text.swf: a red stage 100 pixels a side that shows, at go (TEXT_AT_GO), its second
+    frame: a static text (DefineText2) of 39 records of 255 glyphs, 50 pixels high, in a
+    DefineFont3 of 200 glyphs of 200 edges each (a zigzag 0.6 em tall), over one another, in a
+    clip named words: some two million edges, a text the player still draws, seconds of drawing
+    each time; its path."""
     path = f"{work.name}/text.swf"
     if os.path.exists(path):
         return path
@@ -400,7 +411,7 @@ def static_text_movie():
     red_square.put(0, 6)
     glyph = Bits()
     glyph.filled_from_origin()
-    glyph.zigzag(200, 16, 100, 4000)
+    glyph.zigzag(200, 16, 100, 12000)
     shape = bytes(glyph.bytes)
     font = bytearray(struct.pack("<HBBB", 2, 0x0C, 0, 1) + b"z" + struct.pack("<H", 200))  # wide offsets, codes
     table = 4 * 201
@@ -412,7 +423,7 @@ def static_text_movie():
     text.u8(0)  # the identity matrix
     text.u8(8)  # glyph index bits
     text.u8(1)  # advance bits
-    for r in range(300):
+    for r in range(39):
         if r == 0:  # the font, a blue colour, the place and the height
             text.u8(0x8F)
             text.u16(2)
@@ -429,9 +440,11 @@ def static_text_movie():
             text.put(0, 1)
     text.u8(0)
     tags = tag(2, red_square.bytes) + tag(26, b"\x02\x01\x00\x01\x00")  # the square at depth 1
-    tags += frame_script(AT_GO + "function go() { _root.gotoAndStop(2); }", "text-at-go") + tag(1, b"")
-    tags += tag(75, font) + tag(33, text.bytes) + tag(26, b"\x02\x02\x00\x03\x00")  # the text at depth 2
-    tags += tag(1, b"") + tag(0, b"")
+    tags += frame_script(TEXT_AT_GO, "text-at-go") + tag(1, b"")
+    tags += tag(75, font) + tag(33, text.bytes)
+    # A clip of one frame that shows the text, placed at depth 2 as words.
+    tags += tag(39, struct.pack("<HH", 4, 1) + tag(26, b"\x02\x01\x00\x03\x00") + tag(1, b"") + tag(0, b""))
+    tags += tag(26, b"\x22\x02\x00\x04\x00words\x00") + tag(1, b"") + tag(0, b"")
     write_movie(path, tags, 2)
     return path
 
@@ -775,7 +788,7 @@ class Halvex(unittest.TestCase):
         assert_a_signal_ends_it(self, run, bound=1)
 
     # Amid a step that never looks at the stop flag (a sort whose comparisons walk millions of
-    # units; a static text of millions of edges drawn), the show stored in the program ends a
+    # units; a static text of two million edges drawn), the show stored in the program ends a
     # second after the signal, its folder removed.
     def test_a_signal_ends_it_a_second_after_amid_a_step_that_does_not_look_at_the_stop_flag(self):
         for name, movie in (("Sorting", sort_movie()), ("Static Text", static_text_movie())):

@@ -89,7 +89,7 @@ class RawTag : public swf::FTag {
 
 // A movie of one frame that traces "ready" and shows a static text (DefineText2) of records
 // records of 255 glyphs, 50 pixels high, in a DefineFont3 of glyphs glyphs, each a zigzag of
-// edges edges a fifth of its height tall: seconds of drawing.
+// edges edges, 0.6 em tall, over one another: seconds of drawing.
 void WriteStaticTextMovie(const fs::path& path, int glyphs, int edges, int records) {
     swf::FMovie movie(8);
     swf::FTagDefineFont2* font = movie.AddDefineFont2(L"zigzags", false, false, 800, 200, 0);
@@ -97,7 +97,7 @@ void WriteStaticTextMovie(const fs::path& path, int glyphs, int edges, int recor
         std::vector<std::pair<int, int>> points = {{0, 0}};
         std::vector<std::uint8_t> types = {6};
         for (int e = 0; e < edges; ++e) {
-            points.emplace_back(100 * (e + 1), e % 2 ? 0 : -4000);
+            points.emplace_back(100 * (e + 1), e % 2 ? 0 : -12000);
             types.push_back(e + 1 < edges ? 2 : 3);
         }
         auto shape = std::make_unique<swf::FShape>();
@@ -470,7 +470,7 @@ TEST_F(SwfrenderRun, ASignalEndsTheRunInTheMidstOfItsWork) {
 }
 
 // A run signalled amid a step that never looks at the stop flag (a sort whose comparisons walk
-// millions of units; the drawing of a static text of millions of edges) ends a second after
+// millions of units; the drawing of a static text of two million edges) ends a second after
 // the signal: within 1.5 processor-seconds, and within 2 seconds of wall time less what a
 // loaded machine kept it waiting for a processor.
 TEST_F(SwfrenderRun, ASignalEndsTheRunASecondAfterItInAStepThatDoesNotLookAtTheStopFlag) {
@@ -479,7 +479,8 @@ TEST_F(SwfrenderRun, ASignalEndsTheRunASecondAfterItInAStepThatDoesNotLookAtTheS
                                   "var a = s + 'a', b = s + 'b'; var arr = [];"
                                   "for (var i = 0; i < 4095; ++i) arr.push(i % 2 ? a : b);"
                                   "trace('ready'); arr.sort();"});
-    WriteStaticTextMovie(File("text.swf"), 200, 200, 300);
+    // Some two million edges: a text the player still draws, seconds of drawing.
+    WriteStaticTextMovie(File("text.swf"), 200, 200, 39);
     for (const char* movie : {"sort.swf", "text.swf"}) {
         const Signalled run =
             SignalOnceReady({File(movie).string(), "-o", File("a.png").string(), "--trace", "--ticks", "1"},
