@@ -479,12 +479,13 @@ TEST_F(SwfrenderRun, ASignalEndsTheRunASecondAfterItInAStepThatDoesNotLookAtTheS
                                   "var a = s + 'a', b = s + 'b'; var arr = [];"
                                   "for (var i = 0; i < 4095; ++i) arr.push(i % 2 ? a : b);"
                                   "trace('ready'); arr.sort();"});
-    // Some two million edges: a text the player still draws, seconds of drawing.
+    // Some two million edges: a text the player still draws, drawn large (--size): seconds of
+    // drawing, however it is drawn.
     WriteStaticTextMovie(File("text.swf"), 200, 200, 39);
     for (const char* movie : {"sort.swf", "text.swf"}) {
-        const Signalled run =
-            SignalOnceReady({File(movie).string(), "-o", File("a.png").string(), "--trace", "--ticks", "1"},
-                            File("err.txt"), 0.5);
+        const Signalled run = SignalOnceReady({File(movie).string(), "-o", File("a.png").string(), "--trace",
+                                               "--ticks", "1", "--size", "2000x2000"},
+                                              File("err.txt"), 0.5);
         EXPECT_EQ(run.status, 128 + SIGTERM) << movie;
         EXPECT_LT(run.processorSeconds, 1.5) << movie;
         EXPECT_LT(run.wallSeconds - run.waitedSeconds, 2)
