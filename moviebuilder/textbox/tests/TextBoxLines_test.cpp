@@ -243,13 +243,13 @@ TEST(TextBoxLines, TheCanvasBreaksLinesWhereTheMovieDoes) {
         }
     }
 
-    // Ruffle: the same frames, one picture each.
+    // Ruffle: the same frames, one picture each once it stands there.
     std::ostringstream steps;
     steps << "[";
     for (std::size_t s = 0; s <= slideIndex; ++s)
-        steps << (s ? ", " : "") << R"({"gotoFrame": )" << shownFrames[s]
-              << R"(, "target": "/"}, {"wait": 300, )"
-              << R"("shot": "slide)" << s << R"(.png"})";
+        steps << (s ? ", " : "") << R"({"gotoFrame": )" << shownFrames[s] << R"(, "target": "/"}, )"
+              << R"({"frame": true, "until": ")" << shownFrames[s] << R"(", "shot": "slide)" << s
+              << R"(.png"})";
     steps << "]";
     std::ofstream(scratch.Path("steps.json")) << steps.str();
     const rig::Run shot = rig::Shell(
