@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -277,3 +280,81 @@ TEST_F(FileDialogTest, FolderBrowserKeepsInsideItsRootAndMayForbidNewFolders) {
 }
 
 }  // namespace
+
+// Keys as the user types them, to the control with the keyboard focus.
+void PressKey(int key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &release);
+}
+
+// The view of the dialog's files (the list or the details) once it shows that folder's
+// entries (read in the background) in the active window: the events are run until then, a
+// hang guard far beyond.
+QAbstractItemView* ViewShowing(QFileDialog& dialog, const QString& folder) {
+    QAbstractItemView* view = nullptr;
+    for (const char* name : {"listView", "treeView"})
+        if (auto* found = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            found && found->isVisible())
+            view = found;
+    const auto shown = [&] {
+        return view && dialog.isActiveWindow() && dialog.directory().absolutePath() == folder &&
+               view->model()->rowCount(view->rootIndex()) > 0;
+    };
+    for (int i = 0; i < 1'000'000 && !shown(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return shown() ? view : nullptr;
+}
+
+// Both choosers in both views by the keyboard alone: the files take the focus (the first
+// entry, the folder, under the focus but not chosen) and Return enters the folder; the focus
+// goes to the name and back, and Return on the picture or sound under the focus opens it.
+TEST_F(FileDialogTest, ReturnOpensTheFolderAndTheFileUnderTheFocus) {
+    std::ofstream(root_ / "sub" / "song.mp3") << "x";
+    const struct {
+        const wchar_t* title;
+        const wchar_t* filter;
+        bool several;
+        DWORD view;
+        std::string chosen;
+    } cases[] = {
+        {L"Insert Slide", kPictures, true, 4, "sub/d.jpg"},
+        {L"Insert Slide", kPictures, true, 2, "sub/d.jpg"},
+        {L"Open Sound File", L"Sound Files (*.wav;*.mp3)\0*.wav;*.mp3\0", false, 4, "sub/song.mp3"},
+        {L"Open Sound File", L"Sound Files (*.wav;*.mp3)\0*.wav;*.mp3\0", false, 2, "sub/song.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.title).toStdString() + " in view " + std::to_string(c.view));
+        std::wstring folder = Program();
+        FileDialogState state{};
+        state.viewMode = c.view;
+        FileDialog dialog(c.title, state, folder);
+        Drive([&](QFileDialog& d) {
+            d.activateWindow();
+            QAbstractItemView* view = ViewShowing(d, Native());
+            if (!view) return false;
+            view->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(view->currentIndex().data().toString(), "sub");
+            EXPECT_FALSE(view->selectionModel()->isSelected(view->currentIndex()));
+            PressKey(Qt::Key_Return);
+            view = ViewShowing(d, Native("sub"));
+            if (!view) return false;
+            d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setFocus(Qt::TabFocusReason);
+            view->setFocus(Qt::BacktabFocusReason);
+            EXPECT_EQ(view->currentIndex().data().toString().toStdString(),
+                      fs::path(c.chosen).filename().string());
+            PressKey(Qt::Key_Return);
+            return false;  // the keys alone open it
+        });
+        std::vector<std::wstring> paths;
+        if (c.several) {
+            ASSERT_TRUE(dialog.GetOpenPaths(paths, c.filter));
+        } else {
+            paths.resize(1);
+            ASSERT_TRUE(dialog.GetOpenPath(paths[0], c.filter));
+        }
+        EXPECT_EQ(paths, std::vector<std::wstring>{Program(c.chosen)});
+    }
+}
