@@ -96,14 +96,8 @@ class PublishUnderX(unittest.TestCase):
 
     def test_publishing_journey(self):
         with open(f"{self.root}/trevolt.log", "wb") as log:
-            self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=log,
-                                            stderr=log)
             try:
-                self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", self.trevolt.pid),
-                                     "the show did not open")
-                self.app = application(self.pyatspi, self.trevolt.pid)
-                self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
-                self.menu_bar = find_node(self.app.getChildAtIndex(0), "menu bar")
+                self.start_trevolt(log, log)
                 self.flash_file()
                 self.self_playing_show()
                 self.screen_saver()
@@ -112,23 +106,15 @@ class PublishUnderX(unittest.TestCase):
                 self.command("File", "Exit")
                 self.assertEqual(exited(self.trevolt), 0, "File > Exit did not end Trevolt")
             finally:
-                if self.trevolt.poll() is None:
-                    self.trevolt.kill()
-                    self.trevolt.wait()
+                self.stop_trevolt()
 
     def test_quiet_terminal_through_the_list_the_preview_and_a_video(self):
         """Trevolt's stderr stays empty through a session that shows the slide list, opens the
         Preview (its play buttons all named) and publishes an AVI video; then Halvex names
         every button of its window too."""
         with open(f"{self.root}/quiet.out", "wb") as out, open(f"{self.root}/quiet.err", "wb") as err:
-            self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=out,
-                                            stderr=err)
             try:
-                self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", self.trevolt.pid),
-                                     "the show did not open")
-                self.app = application(self.pyatspi, self.trevolt.pid)
-                self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
-                self.menu_bar = find_node(self.app.getChildAtIndex(0), "menu bar")
+                self.start_trevolt(out, err)
                 slides = find_node(self.app, "list", "Slides")
                 self.assertIsNotNone(slides, "no slide list")
                 self.assertEqual(wait_for(lambda: slides.childCount, lambda count: count == 2), 2)
@@ -154,15 +140,28 @@ class PublishUnderX(unittest.TestCase):
                 self.command("File", "Exit")
                 self.assertEqual(exited(self.trevolt), 0, "File > Exit did not end Trevolt")
             finally:
-                if self.trevolt.poll() is None:
-                    self.trevolt.kill()
-                    self.trevolt.wait()
+                self.stop_trevolt()
         with open(f"{self.root}/quiet.err", errors="replace") as said:
             self.assertEqual(said.read(), "")
 
         halvex = os.path.join(os.path.dirname(TREVOLT), "halvex")
         _, app, _ = self.desktop.start(self, [halvex, f"{self.root}/built.swf"], "^built$", log="halvex-quiet")
         self.assertEqual(self.unnamed_buttons(app), [])
+
+    def start_trevolt(self, out, err):
+        """Trevolt with the show, its output to out and err: its window, its node on the bus and
+        its menu bar, waited for."""
+        self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=out,
+                                        stderr=err)
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", self.trevolt.pid), "the show did not open")
+        self.app = application(self.pyatspi, self.trevolt.pid)
+        self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
+        self.menu_bar = find_node(self.app.getChildAtIndex(0), "menu bar")
+
+    def stop_trevolt(self):
+        if getattr(self, "trevolt", None) is not None and self.trevolt.poll() is None:
+            self.trevolt.kill()
+            self.trevolt.wait()
 
     def unnamed_buttons(self, top):
         """The push buttons below top on the bus without a name, shown or not."""
