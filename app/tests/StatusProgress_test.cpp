@@ -162,8 +162,9 @@ TEST_F(StatusProgressTest, AWebPublishSaysAllOfItInAWindow960PixelsWide) {
     ASSERT_EQ(size.width(), 960);
     const std::wstring folder = L"/home/anna/Bilder/Urlaub 2026/Sommerreise";
     const std::wstring texts[] = {
-        L"Web page published to " + folder + L"/Sommerreise_\u00f6.htm. Browsers play it only when a web "
-        L"server sends it: to view it here, run python3 -m http.server --bind 127.0.0.1 --directory '" +
+        L"Web page published to " + folder +
+            L"/Sommerreise_\u00f6.htm. Browsers play it only when a web "
+            L"server sends it: to view it here, run python3 -m http.server --bind 127.0.0.1 --directory '" +
             folder + L"' 8000 and open http://127.0.0.1:8000/Sommerreise_\u00f6.htm",
         L"Web page not published: The web player's file " + folder +
             L"/ruffle/3f2b9a0c1d7e6f54a8b2c9d0e1f23456.wasm could not be written: Read-only file system",
@@ -177,7 +178,8 @@ TEST_F(StatusProgressTest, AWebPublishSaysAllOfItInAWindow960PixelsWide) {
         EXPECT_GT(rows.size(), 1);
         QString shown = rows.join(QString()), whole = QString::fromStdWString(text);
         EXPECT_EQ(shown.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' ')));
-        EXPECT_TRUE(rows.back().endsWith(QString::fromStdWString(text).right(8))) << rows.back().toStdString();
+        EXPECT_TRUE(rows.back().endsWith(QString::fromStdWString(text).right(8)))
+            << rows.back().toStdString();
         for (const QString& row : rows)
             EXPECT_LE(metrics.horizontalAdvance(row), pane->contentsRect().width());
         EXPECT_GE(pane->contentsRect().height(),
