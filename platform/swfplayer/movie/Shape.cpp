@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <numeric>
 
@@ -228,12 +230,6 @@ std::size_t OutlineBytes(const std::vector<StyleGroup>& groups, const std::vecto
     return OutlineBytes(edges, groups.size(), styles);
 }
 
-// A path's elements are reserved before they are added: QPainterPath does not survive a
-// failed allocation while it grows, reserve throws std::bad_alloc.
-void Reserve(QPainterPath& path, qsizetype elements) {
-    if (elements > 0) path.reserve(static_cast<int>(std::min<qsizetype>(elements, INT_MAX)));
-}
-
 // The edges starting at each point, in the order they are taken, with the first of them
 // that may still be unused: used edges are passed over once, so that many edges from one
 // point (a drawing's lines back to where it began) cost no more than their number. Found
@@ -307,7 +303,7 @@ QPainterPath JoinContours(const std::vector<Edge>& list, bool winding) {
     path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
     qsizetype elements = 0;
     for (std::size_t k = 0; k < order.size(); ++k) elements += Elements(list[order[k]]) + (opens[k] ? 2 : 0);
-    Reserve(path, elements);
+    ReservePath(path, elements);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Edge& e = list[order[k]];
         if (opens[k]) {
@@ -327,6 +323,17 @@ Edge Reversed(const Edge& e) {
 }
 
 }  // namespace
+
+void ReservePath(QPainterPath& path, qsizetype elements) {
+    if (elements <= path.capacity()) return;
+    if (elements > INT_MAX) throw std::bad_alloc();
+    // The block is asked for here, where a failure throws, then given back for the path to
+    // take: nothing else runs on this thread between.
+    void* room = std::malloc(std::size_t(elements) * sizeof(QPainterPath::Element));
+    if (!room) throw std::bad_alloc();
+    std::free(room);
+    path.reserve(static_cast<int>(elements));
+}
 
 ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,
                           bool winding) {
@@ -351,7 +358,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         std::vector<QPointF> lineEnd(group.lines.size(), QPointF(NAN, NAN));
         // Twice over the edges: the lines' elements counted and reserved, then added.
         for (const bool add : {false, true}) {
-            for (std::size_t i = 0; add && i < lines.size(); ++i) Reserve(lines[i], lineElements[i]);
+            for (std::size_t i = 0; add && i < lines.size(); ++i) ReservePath(lines[i], lineElements[i]);
             std::fill(lineEnd.begin(), lineEnd.end(), QPointF(NAN, NAN));
             for (const std::uint32_t at : ofGroup[g]) {
                 const Edge& e = edges[at];
@@ -382,7 +389,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});
     }
-    Reserve(out.all, allElements);
+    ReservePath(out.all, allElements);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         std::vector<QPainterPath>& filled = filledOf[g];
         for (std::size_t i = 0; i < filled.size(); ++i) {
