@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -20,6 +21,8 @@ namespace swfplayer {
 
 Player::Player() {
     watch_.Pause();  // it runs while the player's calls do
+    watch_.SetMemoryBound(&memory_);
+    drawing_.SetMemoryBound(&memory_);
 }
 
 Player::~Player() {
@@ -50,6 +53,18 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
     throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__,
                          why == platform::WorkEnd::Stopping ? "the player is stopping"
                                                             : "the work ran past the time it may take");
+}
+
+void Player::EndOverMemory(void* player) {
+    auto& p = *static_cast<Player*>(player);
+    if (p.budget_) p.budget_->Fail();  // stopped at the end of the call whoever catches it
+    throw MemoryExceeded();
+}
+
+std::size_t Player::MemoryBackstop() const {
+    const auto sum = [](std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; };
+    const std::size_t budgets = sum(limits_.memory, limits_.scripts.memory);
+    return sum(sum(budgets, budgets / 8), std::size_t(128) << 20);
 }
 
 std::int64_t Player::LoadTime() const {
@@ -125,6 +140,8 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         watch_.Allow(LoadTime());
     }
     Unload();
+    // Counted from what the process holds now (a host's own memory, a movie before this one).
+    if (!host_) memory_.Allow(MemoryBackstop(), EndOverMemory, this);
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie, budget_);
     load::ResolveImports(*movie_, folder, limits_.movie);
