@@ -182,7 +182,11 @@ class FontFace {
             QTransform t;
             t.translate(baseline.x(), baseline.y());
             t.scale(scale_, scale_);
-            path.addPath(t.map(font_->glyphs[g]->Outline().all));
+            const QPainterPath& outline = font_->glyphs[g]->Outline().all;
+            AppendPath(path, t.map(outline));
+            // Some nanoseconds an element; what the layout holds is charged once it is made, so
+            // the memory the process holds is looked at meanwhile.
+            platform::Checkpoint(64 * std::uint64_t(outline.elementCount()));
             return;
         }
         if (device_ && !std::iswspace(c)) {
@@ -197,7 +201,7 @@ class FontFace {
                 },
                 made);
             outlinesMade_ += made;
-            path.addPath(glyph.translated(baseline));
+            AppendPath(path, glyph.translated(baseline));
         }
     }
 

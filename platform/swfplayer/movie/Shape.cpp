@@ -8,6 +8,7 @@
 #include <optional>
 #include <numeric>
 
+#include "platform/ResidentMemory.h"
 #include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Reader.h"
@@ -324,15 +325,28 @@ Edge Reversed(const Edge& e) {
 
 }  // namespace
 
+// Past this a block is weighed against the work's memory bound before it is taken.
+constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
+
 void ReservePath(QPainterPath& path, qsizetype elements) {
     if (elements <= path.capacity()) return;
     if (elements > INT_MAX) throw std::bad_alloc();
+    const std::size_t bytes = std::size_t(elements) * sizeof(QPainterPath::Element);
+    // A large block is first weighed against the memory the work may hold: the copy a
+    // growing path makes of itself would pass it between two of its checkpoints.
+    if (bytes >= kLargeBlock) platform::CheckMemoryFor(bytes);
     // The block is asked for here, where a failure throws, then given back for the path to
     // take: nothing else runs on this thread between.
-    void* room = std::malloc(std::size_t(elements) * sizeof(QPainterPath::Element));
+    void* room = std::malloc(bytes);
     if (!room) throw std::bad_alloc();
     std::free(room);
     path.reserve(static_cast<int>(elements));
+}
+
+void AppendPath(QPainterPath& path, const QPainterPath& more) {
+    const qsizetype need = qsizetype(path.elementCount()) + more.elementCount() + 1;  // and a first move
+    if (need > path.capacity()) ReservePath(path, std::max(need, 2 * qsizetype(path.capacity())));
+    path.addPath(more);
 }
 
 ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,

@@ -130,6 +130,9 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
 // growth of a path does not survive a failed allocation (QtGui is built without exceptions
 // and writes through the null pointer it gets), so what may be large is reserved here first.
 void ReservePath(QPainterPath& path, qsizetype elements);
+// Adds more's elements to path, its room grown first as ReservePath grows it (twice what the
+// path holds, as Qt grows it), so that a path grown glyph by glyph throws instead.
+void AppendPath(QPainterPath& path, const QPainterPath& more);
 
 class MorphShape {
   public:
