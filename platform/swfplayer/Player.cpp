@@ -503,6 +503,9 @@ void Player::LoadLevels() {
     avm1::Interp& engine = scripts_->Engine();
     for (std::size_t i = 0; i < due.size(); ++i) {
         if (engine.StopRequested()) return;  // the program is ending: nothing more loads
+        // A movie past its memory is stopped once the tick is done: nothing more loads (a
+        // load refused past it read up to what was left before it was refused).
+        if (budget_->Spent()) return;
         if (engine.Spent()) {
             // The tick's budget is spent: the loads left wait first for a tick that can pay
             // them (a level asked for again since takes the last request).
