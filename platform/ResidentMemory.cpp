@@ -26,25 +26,44 @@ std::size_t ResidentBytes() {
 }
 
 void MemoryBound::Allow(std::size_t bytes, End end, void* context) {
-    const std::size_t now = ResidentBytes();
-    limit_ = now == 0 || bytes > SIZE_MAX - now ? SIZE_MAX : now + bytes;
+    allowed_ = bytes;
     end_ = end;
     context_ = context;
+    grown_ = 0;
+    counting_ = false;
+    Resume();
+}
+
+void MemoryBound::Pause() {
+    if (!counting_) return;
+    counting_ = false;
+    const std::size_t now = ResidentBytes();
+    if (now != 0 && from_ != 0) grown_ += static_cast<std::int64_t>(now) - static_cast<std::int64_t>(from_);
+}
+
+void MemoryBound::Resume() {
+    if (counting_ || !Bounded()) return;
+    counting_ = true;
+    from_ = ResidentBytes();
     nextReading_ = 0;
 }
 
+bool MemoryBound::Past(std::size_t resident, std::size_t more) const {
+    if (!Bounded() || !counting_ || resident == 0 || from_ == 0) return false;
+    const double grown = double(grown_) + double(resident) - double(from_) + double(more);
+    return grown > double(allowed_);
+}
+
 void MemoryBound::Check() const {
-    if (!Bounded()) return;
+    if (!Bounded() || !counting_) return;
     const std::int64_t steady = SteadyNanoseconds();
     if (steady < nextReading_) return;
     nextReading_ = steady + kReadingInterval;
-    if (ResidentBytes() > limit_ && end_) end_(context_);
+    if (Past(ResidentBytes(), 0) && end_) end_(context_);
 }
 
 void MemoryBound::CheckRoomFor(std::size_t bytes) const {
-    if (!Bounded()) return;
-    const std::size_t held = ResidentBytes();
-    if (held != 0 && (bytes > limit_ || held > limit_ - bytes) && end_) end_(context_);
+    if (Bounded() && counting_ && Past(ResidentBytes(), bytes) && end_) end_(context_);
 }
 
 void CheckMemoryFor(std::size_t bytes) {

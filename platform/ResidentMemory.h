@@ -17,35 +17,49 @@ namespace platform {
 // The bytes of the process's resident pages (/proc/self/statm); 0 when they cannot be read.
 std::size_t ResidentBytes();
 
-// A bound on the resident bytes of the process, looked at by the work of a WorkWatch that
-// holds it (WorkWatch::SetMemoryBound) at its checkpoints, at most once every
-// kReadingInterval of steady time: reading takes a couple of microseconds, while memory grows
-// by a few megabytes a millisecond at most.
+// A bound on what the process's resident memory grows by while a work runs, looked at by the
+// work of a WorkWatch that holds it (WorkWatch::SetMemoryBound) at its checkpoints, at most
+// once every kReadingInterval of steady time: reading takes a couple of microseconds, while
+// memory grows by a few megabytes a millisecond at most. Work done in pieces (a movie's ticks
+// and frames) counts only what the process grew by during its pieces: what others make
+// between them (a host's own documents and pictures) is not the work's.
 class MemoryBound {
   public:
     // Ends the work past the bound; must throw.
     using End = void (*)(void* context);
     static constexpr std::int64_t kReadingInterval = 1'000'000;  // nanoseconds
 
-    // From now on the process may hold bytes more than it holds now (what it holds counted
-    // from here: what it held before the work began is not the work's); past them end is called.
+    // From now on (counting as if Resume was called) the process may grow by bytes; past
+    // them end is called.
     void Allow(std::size_t bytes, End end, void* context);
-    void Unbound() { limit_ = SIZE_MAX; }
-    bool Bounded() const { return limit_ != SIZE_MAX; }
-    // Resident bytes past which the work ends.
-    std::size_t Limit() const { return limit_; }
+    void Unbound() { allowed_ = SIZE_MAX; }
+    bool Bounded() const { return allowed_ != SIZE_MAX; }
 
-    // Between pieces of the work: once the interval has passed since the last reading, reads
-    // what the process holds and ends the work through end when it is past the bound.
+    // Between the pieces of the work: what the process grows by meanwhile does not count
+    // (nothing is past the bound while paused).
+    void Pause();
+    void Resume();
+
+    // Between rows of the work: once the interval has passed since the last reading, reads
+    // what the process holds and ends the work through end when it has grown past the bound.
     void Check() const;
     // Before bytes more are taken at once (a block that grows by doubling): when the process
-    // would hold more than the bound with them, the work ends now, whenever it last read.
+    // would grow past the bound with them, the work ends now, whenever it last read.
     void CheckRoomFor(std::size_t bytes) const;
+    // Bytes the process grew by during the work so far (while not paused: up to the last
+    // Resume); negative when it gave back more than it took.
+    std::int64_t Grown() const { return grown_; }
 
   private:
-    std::size_t limit_ = SIZE_MAX;
+    // Whether the process holding resident bytes now would be past the bound with more.
+    bool Past(std::size_t resident, std::size_t more) const;
+
+    std::size_t allowed_ = SIZE_MAX;
     End end_ = nullptr;
     void* context_ = nullptr;
+    bool counting_ = false;
+    std::int64_t grown_ = 0;                // over the pieces before the one running
+    std::size_t from_ = 0;                  // resident bytes as the running piece began
     mutable std::int64_t nextReading_ = 0;  // steady nanoseconds
 };
 

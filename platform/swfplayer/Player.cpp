@@ -32,10 +32,14 @@ Player::~Player() {
 class Player::Running {
   public:
     explicit Running(Player& player) : player_(player), scope_(player.watch_, EndWork, &player) {
-        if (player_.running_++ == 0) player_.watch_.Resume();
+        if (player_.running_++ > 0) return;
+        player_.watch_.Resume();
+        player_.memory_.Resume();
     }
     ~Running() {
-        if (--player_.running_ == 0) player_.watch_.Pause();
+        if (--player_.running_ > 0) return;
+        player_.watch_.Pause();
+        player_.memory_.Pause();
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -140,7 +144,8 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         watch_.Allow(LoadTime());
     }
     Unload();
-    // Counted from what the process holds now (a host's own memory, a movie before this one).
+    // Counted from what the process holds now (a host's own memory, a movie before this one),
+    // and only while the player's calls run (not what its host makes between them).
     if (!host_) memory_.Allow(MemoryBackstop(), EndOverMemory, this);
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie, budget_);

@@ -67,10 +67,11 @@ class Player {
     // why, what it made is let go, and nothing of it runs or draws again (the view shows its
     // background). Never the program.
     bool Halted() const { return halted_; }
-    // Behind the budgets, the process's resident memory: once it holds more than MemoryBackstop
-    // past what it held when the movie started, the movie's work ends at its next checkpoint as
-    // past its budget (read at most once a millisecond), so that memory no charge covers still
-    // stops near the budgets. The budgets (the movie's and its scripts') with an eighth more and
+    // Behind the budgets, the process's resident memory: once it has grown by more than
+    // MemoryBackstop during the player's calls since the movie started (what the host makes
+    // between them does not count), the movie's work ends at its next checkpoint as past its
+    // budget (read at most once a millisecond), so that memory no charge covers still stops
+    // near the budgets. The budgets (the movie's and its scripts') with an eighth more and
     // 128 MB: what the allocator keeps beyond what the charges count, the caches of glyphs and
     // fonts, a frame's layers, code first run.
     std::size_t MemoryBackstop() const;

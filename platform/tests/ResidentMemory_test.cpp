@@ -63,3 +63,23 @@ TEST(ResidentMemory, MemoryMadePastTheBoundEndsWorkAtACheckpoint) {
     AfterTheReadingInterval();
     EXPECT_NO_THROW(platform::Checkpoint());
 }
+
+// Work done in pieces counts what the process grows by during them, not between them.
+TEST(ResidentMemory, WhatIsMadeBetweenThePiecesOfTheWorkIsNotTheWorks) {
+    platform::MemoryBound bound;
+    bound.Allow(64 * kMB, Throw, nullptr);
+    platform::WorkWatch watch;
+    watch.SetMemoryBound(&bound);
+    const platform::CheckpointScope scope(watch, Unused, nullptr);
+    auto within = Touched(40 * kMB);
+    bound.Pause();
+    auto between = Touched(96 * kMB);
+    bound.Resume();
+    AfterTheReadingInterval();
+    EXPECT_NO_THROW(platform::Checkpoint());
+    EXPECT_GE(bound.Grown(), std::int64_t(36 * kMB));
+    EXPECT_LT(bound.Grown(), std::int64_t(96 * kMB));
+    auto past = Touched(40 * kMB);
+    AfterTheReadingInterval();
+    EXPECT_THROW(platform::Checkpoint(), PastTheBound);
+}

@@ -159,12 +159,12 @@ hostile::Setup FewTicksCapped(std::size_t bytes) {
     return setup;
 }
 
-// What the process may hold past the movie's start under the narrowed limits (see
-// Player::MemoryBackstop), with what the harness holds beside it.
+// What the process may grow by while a movie plays under the narrowed limits
+// (Player::MemoryBackstop), with what the harness holds beside it.
 std::size_t Backstop() {
-    const swfplayer::Player::Limits limits = hostile::NarrowLimits();
-    const std::size_t budgets = limits.memory + limits.scripts.memory;
-    return budgets + budgets / 8 + 128 * kMB + 32 * kMB;
+    swfplayer::Player player;
+    player.SetLimits(hostile::NarrowLimits());
+    return player.MemoryBackstop() + 32 * kMB;
 }
 
 constexpr const char* kNotDrawn = "a static text of";
