@@ -84,11 +84,8 @@ QStringList CStatusPane::Rows(bool* cut) const {
     const int width = contentsRect().width();
     const QString& whole = text();
     *cut = false;
-    if (!whole.contains(QLatin1Char('\n'))) {
-        *cut = metrics.horizontalAdvance(whole) > width;
-        return {metrics.elidedText(whole, Qt::ElideRight, width)};
-    }
-    // Lines wrapped at word boundaries, a word wider than the pane (a path) anywhere.
+    // Lines wrapped at word boundaries, a word wider than the pane (a path) anywhere: the end
+    // of a text, where the reason or what to do next stands, is never cut while the rows hold.
     QStringList rows;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -2,11 +2,11 @@
 // The main window's status bar: pane 0 the message pane, pane 1 (140 pixels) the progress
 // pane, pane 2 (90 pixels) the current slide and the size report. While a progress
 // operation runs, a progress bar covers the progress pane, and text given to that pane is
-// drawn over the bar. A text of one line longer than its pane is cut with "..." and shown
-// whole as the pane's tool tip; a text of several lines (a failure and its cause) shows
-// them all, wrapped at the pane's width, the bar growing in height for them (up to
-// kMaxRows rows, past which it too is cut). No text widens the status bar, and with it
-// the window.
+// drawn over the bar. A text longer than its pane, and a text of several lines (a failure
+// and its cause), is wrapped at the pane's width, each line on rows of its own, the bar
+// growing in height for them (up to kMaxRows rows, past which the text is cut with "..."
+// and shown whole as the pane's tool tip) and shrinking again for a shorter text. No text
+// widens the status bar, and with it the window.
 
 #include <memory>
 #include <string>
@@ -19,10 +19,9 @@
 
 #include "app/StatusMessages.h"
 
-// One pane: its whole text (text(), what a screen reader reads) drawn on one line and cut
-// at the pane's width, or, when it holds line breaks, its lines (empty ones left out) each
-// on rows of their own, wrapped at the pane's width. Its size hints ask for no width, so a
-// long text never makes the layout wider; their height holds the rows.
+// One pane: its whole text (text(), what a screen reader reads) drawn as its lines (empty
+// ones left out), each on rows of its own wrapped at the pane's width. Its size hints ask
+// for no width, so a long text never makes the layout wider; their height holds the rows.
 class CStatusPane : public QLabel {
   public:
     static constexpr int kMaxRows = 6;

@@ -115,6 +115,10 @@ void TAGGroup::ExpandVariables(const TextVariableSlide* slide) {
     for (auto& member : members.GetObjects()) member->ExpandVariables(slide);
 }
 
+void TAGGroup::SetSlideSize(int width, int height) {
+    for (auto& member : members.GetObjects()) member->SetSlideSize(width, height);
+}
+
 void TAGGroup::Store(CArchive& ar) const {
     StoreGraphic(ar);
     members.Store(ar);

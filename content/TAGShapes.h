@@ -45,6 +45,7 @@ class TAGGroup : public TAGGraphic {
     // The group's own action texts, then every member's, for the slide (a linked group:
     // for its navigation target).
     void ExpandVariables(const TextVariableSlide* slide) override;
+    void SetSlideSize(int width, int height) override;
     // Members (a stored list), link byte, u32 mode over, u32 mode not over.
     void Store(CArchive& ar) const override;
     // Before build 3677 no link byte, before 4412 no modes.

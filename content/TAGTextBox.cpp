@@ -1,5 +1,6 @@
 #include "content/TAGTextBox.h"
 
+#include "content/Rounding.h"
 #include "showcore/TextVariables.h"
 #include "support/StringArchive.h"
 
@@ -27,6 +28,19 @@ bool TAGTextBox::operator==(const TandGObj& other) const {
     const auto* o = dynamic_cast<const TAGTextBox*>(&other);
     return o && BaseEquals(*o) && font == o->font && text == o->text && background == o->background &&
            entry == o->entry && exit == o->exit && margin == o->margin && rightToLeft == o->rightToLeft;
+}
+
+TextBoxField TAGTextBox::MovieField(const RECT& area, int frameHeight) const {
+    const RECT r = GetPixelRect(area);
+    // The margin moves a left or right aligned field in from the box's edge.
+    const int d = TruncClamp(frameHeight / 9600.0 * margin * 20);
+    const int shift = font.alignment == FontProps::kLeft ? d : font.alignment == FontProps::kRight ? -d : 0;
+    TextBoxField field;
+    field.fontHeight = ClampLong(std::int64_t(MovieTextHeight(font.size, frameHeight)) * 20);
+    field.left = ClampLong(std::int64_t(shift) + kFieldGutter);
+    field.right = ClampLong(std::int64_t(r.right) - r.left + shift - kFieldGutter);
+    field.height = ClampLong(std::int64_t(r.bottom) - r.top);
+    return field;
 }
 
 std::unique_ptr<TandGObj> TAGTextBox::Clone() const {

@@ -11,6 +11,7 @@
 #include "content/FontProps.h"
 #include "content/TAGBackground.h"
 #include "content/TandGObj.h"
+#include "content/TextBoxField.h"
 
 class QPainter;
 
@@ -56,6 +57,9 @@ class TAGTextBox : public TandGObj {
     // The action's texts, then the text.
     void ExpandVariables(const TextVariableSlide* slide) override;
     void SetScale(double scale) override { background.fill.scale = scale; }
+    void SetSlideSize(int width, int height) override { slideSize_ = SIZE{width, height}; }
+    // As given by SetSlideSize; (0, 0) until then.
+    const SIZE& SlideSize() const { return slideSize_; }
     // Font, text, background, entry effect, exit effect.
     void Store(CArchive& ar) const override;
     // Files up to build 3445 hold a fill and a bevel in place of the background.
@@ -85,6 +89,12 @@ class TAGTextBox : public TandGObj {
     // Whether the text reads right to left at the character.
     bool IsRightToLeftAt(int index) const;
 
+    // The box's text field in a movie whose objects stand in area (twips) and whose frame
+    // is frameHeight twips high: its font height, the room of its text and the box's
+    // height, in twips from the box's top-left corner. The field's bounds are the room with
+    // the players' gutter around it.
+    TextBoxField MovieField(const RECT& area, int frameHeight) const;
+
     FontProps font;
     std::wstring text;  // lines end in "\n"
     TAGBackground background;
@@ -94,4 +104,7 @@ class TAGTextBox : public TandGObj {
     std::int32_t margin = 5;
     // Right-to-left paragraphs in the movie's text layout; no dialog or file changes it.
     bool rightToLeft = false;
+
+  private:
+    SIZE slideSize_{0, 0};  // movie pixels; none yet
 };

@@ -87,6 +87,13 @@ class TandGObj {
     virtual void ExpandVariables(const TextVariableSlide* slide);
     // The drawing scale (area height / 480) before drawing.
     virtual void SetScale(double scale) { (void)scale; }
+    // The slide's size in the movie's pixels, for what draws as the movie lays it out at
+    // that size (a text box's lines); not stored. Until it is given, the size the drawing
+    // scale makes of the area.
+    virtual void SetSlideSize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     // Draws the object for the editor and the previews; area is the pixel rectangle of the
     // slide (or of the group holding it); the slide expands text variables when given.
     // Nothing is thrown: what cannot be read is drawn as a stand-in or left out.

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include "content/ObjectDrawing.h"
+#include "content/Rounding.h"
 #include "content/TAGTextBox.h"
 #include "content/TextBoxFill.h"
 #include "content/TextBoxLayout.h"
@@ -22,24 +23,33 @@ namespace {
 struct BoxGeometry {
     RECT box{};
     QPointF centre;
-    QRectF layout;
-    int cellHeight = 0;
+    TextBoxField field;  // the box's field in the movie
+    double scale = 0;    // pixels of the area per twip of the movie
 };
 
 BoxGeometry GeometryOf(const TAGTextBox& box, const RECT& area) {
     BoxGeometry g;
     g.box = box.GetPixelRect(area);
-    const double unit = double(area.bottom - area.top) / 480.0;
-    const int margin = int(std::trunc(unit * box.margin + 0.5));
     g.centre = QPointF((double(g.box.left) + g.box.right) / 2, (double(g.box.top) + g.box.bottom) / 2);
-    g.layout = QRectF(QPointF(g.box.left + margin, g.box.top), QPointF(g.box.right - margin, g.box.bottom));
-    g.cellHeight = int(std::trunc(unit * box.font.size + 0.5));
+    // The text is laid out as the movie of the slide lays it out, then drawn at the area's
+    // size: at any zoom its lines break where the movie's do.
+    const double width = double(area.right) - area.left, height = double(area.bottom) - area.top;
+    SIZE slide = box.SlideSize();
+    if (slide.cx <= 0 || slide.cy <= 0) {
+        const double scale = box.background.fill.scale;
+        const double s = std::isfinite(scale) && scale > 1e-6 ? scale : 1.0;
+        slide = SIZE{TruncClamp(std::round(width / s)), TruncClamp(std::round(height / s))};
+    }
+    const RECT movie{0, 0, ClampLong(std::int64_t(slide.cx) * 20), ClampLong(std::int64_t(slide.cy) * 20)};
+    g.field = box.MovieField(movie, movie.bottom);
+    g.scale = movie.bottom > 0 ? height / movie.bottom : 0;
     return g;
 }
 
 std::shared_ptr<const TextBoxLayout> LayoutOf(const TAGTextBox& box, const BoxGeometry& g,
                                               const std::wstring& text) {
-    return SharedTextBoxLayout(box.font, g.cellHeight, g.layout, text);
+    return SharedTextBoxLayout(box.font, g.field, QPointF(g.box.left, g.box.top), g.scale, text,
+                               box.rightToLeft);
 }
 
 bool SameGlyph(const TextLayoutGlyph& a, const TextLayoutGlyph& b) {

@@ -2,241 +2,236 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "content/TextFonts.h"
-#include "platform/text/FontCatalog.h"
-
-struct TextBoxLayout::Segment {
-    std::size_t start = 0;  // in the text
-    UniscribeRun run;
-    std::vector<int> widths;             // logical width of each character
-    std::vector<std::size_t> tabGlyphs;  // glyphs of tab characters: space, not ink
-};
 
 namespace {
 
-LOGFONTW CellFont(const FontProps& font, int cellHeight) {
-    LOGFONTW lf;
-    lf.lfHeight = std::max(1, cellHeight);
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    SetFaceName(lf, font.face);
-    return lf;
-}
-
-// Tabs advance to the next stop of a 50-pixel grid from the line's start.
-constexpr int kTabStop = 50;
-
-int TabAdvance(double position) {
-    const int p = int(std::floor(position));
-    return kTabStop - (p % kTabStop + kTabStop) % kTabStop;
-}
-
-bool IsBreakSpace(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\r';
+bool IsLineBreak(wchar_t c) {
+    return c == L'\n' || c == L'\r';
 }
 
 }  // namespace
 
-TextBoxLayout::TextBoxLayout(const FontProps& font, int cellHeight, const QRectF& layoutRect,
-                             std::wstring text)
-    : text_(std::move(text)), alignment_(font.alignment), rect_(layoutRect) {
-    HFONT handle = CreateFontIndirectW(CellFont(font, cellHeight));
-    UnicodeRangeSet coverage = UniscribeStyle::CoverageOfFace(text::ResolveFaceAlias(font.face));
-    style_ = std::make_unique<UniscribeStyle>(handle, coverage);
-    AddFallbackFaces(*style_, coverage, TextFontTable(), text_);
-    const TEXTMETRICW& m = handle->Metrics();
-    ascent_ = m.tmAscent;
-    lineHeight_ = m.tmHeight + m.tmExternalLeading;
-
+TextBoxLayout::TextBoxLayout(const FontProps& font, const TextBoxField& field, const QPointF& origin,
+                             double scale, std::wstring text, bool rightToLeft)
+    : text_(std::move(text)), field_(field), alignment_(font.alignment), origin_(origin), scale_(scale) {
+    twipsPerUnit_ = std::max(0, field_.fontHeight) / double(kFaceCellHeight);
+    unit_ = twipsPerUnit_ * scale_;
     rects_.assign(text_.size(), QRectF());
-    // Count the lines first: the block is centred vertically.
-    std::size_t lines = 0;
-    {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = std::min(text_.find(L'\n', start), text_.size());
-            double ignored = 0;
-            const std::size_t before = baselines_.size();
-            LayOutParagraph(start, ParagraphEnd(start, end), ignored);
-            lines += baselines_.size() - before;
-            if (end >= text_.size()) break;
-            start = end + 1;
-        }
+    style_ = MakeFaceStyle(font, kFaceCellHeight, TextFontTable());
+    if (style_) {
+        UnicodeRangeSet coverage = style_->Coverage();
+        AddFallbackFaces(*style_, coverage, TextFontTable(), text_);
+        drawingFace_ = DrawingFont(style_->Font().get());
+        const TEXTMETRICW& m = style_->Font()->Metrics();
+        ascent_ = Scaled(m.tmAscent);
+        lineHeight_ = Scaled(m.tmAscent + m.tmDescent);
     }
-    glyphs_.clear();
-    baselines_.clear();
-    double top = rect_.top() + (rect_.height() - double(lines) * lineHeight_) / 2;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = std::min(text_.find(L'\n', start), text_.size());
-        const std::size_t paragraphEnd = ParagraphEnd(start, end);
-        LayOutParagraph(start, paragraphEnd, top);
-        if (end >= text_.size()) break;
-        // The line break itself (with a carriage return before it): zero wide, where its
-        // line ends.
-        const QRectF last = paragraphEnd > start ? rects_[paragraphEnd - 1]
-                                                 : QRectF(rect_.left(), top - lineHeight_, 0, lineHeight_);
-        for (std::size_t i = paragraphEnd; i <= end; ++i)
-            rects_[i] = QRectF(last.right(), last.top(), 0, lineHeight_);
-        start = end + 1;
-    }
+    if (!style_ || ScriptIsComplex(text_, SIC_COMPLEX) != S_OK || !LayOutComplex(rightToLeft)) LayOutSimple();
+    PlaceLineBreaks();
 }
 
 TextBoxLayout::~TextBoxLayout() = default;
 
-std::size_t TextBoxLayout::ParagraphEnd(std::size_t start, std::size_t end) const {
-    const bool carriageReturn = end > start && end < text_.size() && text_[end - 1] == L'\r';
-    return carriageReturn ? end - 1 : end;
+QPointF TextBoxLayout::Place(double xTwips, double yTwips) const {
+    return origin_ + QPointF(xTwips, yTwips) * scale_;
 }
 
-void TextBoxLayout::LayOutParagraph(std::size_t start, std::size_t end, double& top) {
-    const std::wstring_view paragraph = std::wstring_view(text_).substr(start, end - start);
-    std::vector<Segment> items;
-    std::vector<int> widths;
-    if (!paragraph.empty()) {
-        SCRIPT_CONTROL control;
-        SCRIPT_STATE state;
-        std::vector<SCRIPT_ITEM> found;
-        if (ScriptItemize(paragraph, int(paragraph.size()) + 1, &control, &state, found) == S_OK) {
-            for (std::size_t k = 0; k + 1 < found.size(); ++k) {
-                Segment segment;
-                segment.start = start + std::size_t(found[k].iCharPos);
-                segment.run.text = std::wstring(paragraph.substr(
-                    std::size_t(found[k].iCharPos), std::size_t(found[k + 1].iCharPos - found[k].iCharPos)));
-                segment.run.analysis = found[k].a;
-                segment.run.style = style_.get();
-                if (segment.run.Shape() != S_OK) continue;
-                ScriptGetLogicalWidths(segment.run.analysis, int(segment.run.text.size()),
-                                       segment.run.advances, segment.run.clusters, segment.widths);
-                widths.insert(widths.end(), segment.widths.begin(), segment.widths.end());
-                items.push_back(std::move(segment));
-            }
-        }
-    }
-    widths.resize(paragraph.size(), 0);
+const text::FontInstance* TextBoxLayout::DrawingFont(const text::FontInstance* measured) {
+    if (!measured) return nullptr;
+    for (const auto& [from, to] : drawingFonts_)
+        if (from == measured) return to.get();
+    LOGFONTW lf = measured->LogFont();
+    lf.lfHeight = std::max(1L, std::lround(std::max(0, field_.fontHeight) * scale_));
+    drawingFonts_.emplace_back(measured, CreateFontIndirectW(lf));
+    return drawingFonts_.back().second.get();
+}
 
-    // Lines: break after the last space that lets the head fit; a word is never cut.
-    std::vector<std::pair<std::size_t, std::size_t>> lines;  // paragraph offsets
-    std::size_t lineStart = 0;
-    while (lineStart < paragraph.size()) {
-        double width = 0;
-        std::size_t fit = lineStart;
-        const auto advance = [&](std::size_t i) {
-            return paragraph[i] == L'\t' ? TabAdvance(width) : widths[i];
-        };
-        while (fit < paragraph.size() && width + advance(fit) <= rect_.width()) width += advance(fit++);
-        std::size_t lineEnd = paragraph.size();
-        if (fit < paragraph.size()) {
-            std::size_t cut = fit;
-            while (cut > lineStart && !IsBreakSpace(paragraph[cut])) --cut;
-            if (cut > lineStart) {
-                lineEnd = cut + 1;
-            } else {
-                // A word wider than the line stays whole; what follows it wraps.
-                std::size_t next = fit;
-                while (next < paragraph.size() && !IsBreakSpace(paragraph[next])) ++next;
-                lineEnd = std::min(paragraph.size(), next + 1);
-            }
-        }
-        lines.emplace_back(lineStart, lineEnd);
-        lineStart = lineEnd;
+std::vector<double> TextBoxLayout::LineTops(std::size_t n) const {
+    // The movie places the field so that n lines of its line height (whole pixels, the
+    // font's leading included) stand centred on the box's middle pixel; the player then
+    // puts one line under the other by the font's cell.
+    std::vector<double> tops;
+    if (!style_) {
+        tops.assign(n, 0);
+        return tops;
     }
-    if (lines.empty()) lines.emplace_back(0, 0);
+    const TEXTMETRICW& m = style_->Font()->Metrics();
+    const long t = std::max(0, field_.fontHeight);
+    const long height = (t + std::lround(twipsPerUnit_ * m.tmExternalLeading)) / 20;
+    const long centre = (field_.height / 2) / 20;
+    const double top = double(centre - long(n) * height / 2) * 20;
+    const double pitch = (m.tmAscent + m.tmDescent) * twipsPerUnit_;
+    for (std::size_t i = 0; i < n; ++i) tops.push_back(top + double(i) * pitch);
+    return tops;
+}
 
-    for (const auto& [ls, le] : lines) {
-        std::vector<Segment> segments;
-        for (const Segment& item : items) {
-            const std::size_t is = item.start - start, ie = is + item.run.text.size();
-            const std::size_t s = std::max(is, ls), e = std::min(ie, le);
-            if (s >= e) continue;
-            Segment segment;
-            segment.start = start + s;
-            segment.run.text = item.run.text.substr(s - is, e - s);
-            segment.run.analysis = item.run.analysis;
-            segment.run.style = style_.get();
-            if (segment.run.Shape() != S_OK) continue;
-            ScriptGetLogicalWidths(segment.run.analysis, int(segment.run.text.size()), segment.run.advances,
-                                   segment.run.clusters, segment.widths);
-            segments.push_back(std::move(segment));
+double TextBoxLayout::LineStart(double inked) const {
+    const double room = field_.Room();
+    if (alignment_ == FontProps::kCentre) return field_.left + (room - inked) / 2;
+    if (alignment_ == FontProps::kRight) return field_.left + room - inked;
+    return field_.left;
+}
+
+void TextBoxLayout::LayOutSimple() {
+    const std::vector<SimpleGlyph> glyphs =
+        style_ ? SimpleTextGlyphs(*style_, text_) : std::vector<SimpleGlyph>(text_.size());
+    // The players break lines only at spaces of the face's own font: a space drawn from a
+    // fallback font is embedded under another code.
+    auto breaks = [&](std::size_t i) { return text_[i] == L' ' && glyphs[i].style == style_.get(); };
+    auto advance = [&](std::size_t i, double x) {
+        return text_[i] == L'\t' ? FieldTabAdvance(x) : glyphs[i].advance * twipsPerUnit_;
+    };
+
+    // The lines first, each its characters: the block is centred on their count.
+    std::vector<std::vector<std::size_t>> lines;
+    std::vector<std::size_t> lineBegins;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text_.find(L'\n', start), text_.size());
+        // Carriage returns are not in the movie's text.
+        std::vector<std::size_t> kept;
+        std::wstring measured;
+        for (std::size_t i = start; i < end; ++i) {
+            if (text_[i] == L'\r') continue;
+            kept.push_back(i);
+            measured.push_back(breaks(i) ? L' ' : text_[i] == L' ' ? L'\u00A0' : text_[i]);
         }
-        PlaceLine(segments, top);
-        top += lineHeight_;
+        for (const auto& [b, e] : FieldLines(measured, field_.Room(),
+                                             [&](std::size_t k, double x) { return advance(kept[k], x); })) {
+            lines.emplace_back(kept.begin() + std::ptrdiff_t(b), kept.begin() + std::ptrdiff_t(e));
+            lineBegins.push_back(b < kept.size() ? kept[b] : start);
+        }
+        if (end >= text_.size()) break;
+        start = end + 1;
+    }
+
+    const std::vector<double> tops = LineTops(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::vector<std::size_t>& chars = lines[l];
+        std::vector<double> xs;
+        double x = 0, inked = 0;
+        for (std::size_t i : chars) {
+            xs.push_back(x);
+            x += advance(i, x);
+            if (!breaks(i)) inked = x;
+        }
+        const double left = LineStart(inked);
+        const double top = tops[l];
+        const double baseline = Place(0, top).y() + ascent_;
+        baselines_.push_back(baseline);
+        lineStarts_.push_back(Place(left, top));
+        lines_.emplace_back(lineBegins[l], chars.empty() ? lineBegins[l] : chars.back() + 1);
+        for (std::size_t k = 0; k < chars.size(); ++k) {
+            const std::size_t i = chars[k];
+            const double width = (k + 1 < xs.size() ? xs[k + 1] : x) - xs[k];
+            const QPointF at = Place(left + xs[k], top);
+            rects_[i] = QRectF(at.x(), at.y(), width * scale_, lineHeight_);
+            if (!glyphs[i].style || text_[i] == L'\t') continue;
+            if (const text::FontInstance* font = DrawingFont(glyphs[i].style->Font().get()))
+                glyphs_.push_back({font, glyphs[i].glyph, at.x(), baseline});
+        }
     }
 }
 
-void TextBoxLayout::PlaceLine(std::vector<Segment>& segments, double top) {
-    const double baseline = top + ascent_;
-    baselines_.push_back(baseline);
-    std::vector<BYTE> levels;
-    for (const Segment& p : segments) levels.push_back(p.run.analysis.s.uBidiLevel);
-    std::vector<int> visualToLogical(segments.size()), logicalToVisual;
-    std::iota(visualToLogical.begin(), visualToLogical.end(), 0);
-    if (segments.size() > 1) ScriptLayout(levels, visualToLogical, logicalToVisual);
+bool TextBoxLayout::LayOutComplex(bool rightToLeft) {
+    UniscribeText shaped(text_);
+    SCRIPT_CONTROL control;
+    SCRIPT_STATE state;
+    state.uBidiLevel = rightToLeft ? 1 : 0;
+    shaped.Itemize(&control, state, style_.get());
+    if (shaped.Shape(FaceUnitsRoom(field_)) != S_OK) return false;
 
-    // Tabs take the width to their stop, counted in display order from the line's start.
-    double position = 0;
-    for (int logical : visualToLogical) {
-        Segment& p = segments[std::size_t(logical)];
-        int before = 0;
-        for (std::size_t i = 0; i < p.run.text.size(); ++i) {
-            if (p.run.text[i] == L'\t' && i < p.run.clusters.size() &&
-                p.run.clusters[i] < p.run.advances.size()) {
-                const std::size_t g = p.run.clusters[i];
-                const int advance = TabAdvance(position + before);
-                p.run.extent.abcB = UINT(std::max(0, int(p.run.extent.abcB) + advance - p.run.advances[g]));
-                p.run.advances[g] = advance;
-                p.widths[i] = advance;
-                p.tabGlyphs.push_back(g);
-            }
-            before += p.widths[i];
-        }
-        position += p.run.Width();
+    // The runs of each line, in display order; a run with a break flag starts a line.
+    std::vector<std::vector<const UniscribeRun*>> lines;
+    for (const UniscribeRun& run : shaped.Runs()) {
+        if (lines.empty() || run.softBreakBefore || run.hardBreakBefore) lines.emplace_back();
+        lines.back().push_back(&run);
     }
+    if (lines.empty()) lines.emplace_back();
 
-    // Spaces that end the line hang outside it when it is aligned.
-    double width = 0, trailing = 0;
-    for (const Segment& p : segments) width += p.run.Width();
-    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-        std::size_t i = it->run.text.size();
-        while (i > 0 && IsBreakSpace(it->run.text[i - 1])) trailing += it->widths[--i];
-        if (i > 0) break;
-    }
-    const double inked = width - trailing;
-    double x = rect_.left();
-    if (alignment_ == FontProps::kCentre) x += (rect_.width() - inked) / 2;
-    if (alignment_ == FontProps::kRight) x += rect_.width() - inked;
-
-    for (int logical : visualToLogical) {
-        Segment& p = segments[std::size_t(logical)];
-        const UniscribeRun& run = p.run;
-        double pen = x;
-        for (std::size_t g = 0; g < run.glyphs.size(); ++g) {
-            if (std::find(p.tabGlyphs.begin(), p.tabGlyphs.end(), g) != p.tabGlyphs.end()) {
-                pen += run.advances[g];
-                continue;
+    // The first character of each glyph's cluster.
+    auto firstChars = [](const UniscribeRun& run) {
+        std::vector<wchar_t> first(run.glyphs.size(), 0);
+        for (std::size_t i = run.text.size(); i-- > 0;)
+            if (i < run.clusters.size() && run.clusters[i] < first.size())
+                first[run.clusters[i]] = run.text[i];
+        return first;
+    };
+    const std::vector<double> tops = LineTops(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        // Spaces that end the line hang outside it when it is aligned.
+        double width = 0, trailing = 0;
+        bool inked = false;
+        for (const UniscribeRun* run : lines[l]) width += run->Width();
+        for (auto r = lines[l].rbegin(); r != lines[l].rend() && !inked; ++r) {
+            const std::vector<wchar_t> first = firstChars(**r);
+            for (std::size_t g = (*r)->glyphs.size(); g-- > 0 && !inked;) {
+                if (first[g] == L' ')
+                    trailing += (*r)->advances[g];
+                else
+                    inked = true;
             }
-            TextLayoutGlyph glyph;
-            glyph.font = run.style->Font().get();
-            glyph.glyph = run.glyphs[g];
-            const GOFFSET offset = g < run.offsets.size() ? run.offsets[g] : GOFFSET{};
-            glyph.x = pen + offset.du;
-            glyph.y = baseline - offset.dv;
-            glyphs_.push_back(glyph);
-            pen += g < run.advances.size() ? run.advances[g] : 0;
         }
-        const double runWidth = run.Width();
-        double before = 0;
-        for (std::size_t i = 0; i < run.text.size(); ++i) {
-            const double w = p.widths[i];
-            const double cx = run.analysis.fRTL ? x + runWidth - before - w : x + before;
-            rects_[p.start + i] = QRectF(cx, top, w, lineHeight_);
-            before += w;
+        const double left = LineStart((width - trailing) * twipsPerUnit_);
+        const double top = tops[l];
+        const double baseline = Place(0, top).y() + ascent_;
+        baselines_.push_back(baseline);
+        lineStarts_.push_back(Place(left, top));
+        std::size_t begin = text_.size(), end = 0;
+        double pen = 0;  // pixels of the 128-pixel fonts
+        for (const UniscribeRun* run : lines[l]) {
+            const std::vector<wchar_t> first = firstChars(*run);
+            const text::FontInstance* font = DrawingFont(run->style ? run->style->Font().get() : nullptr);
+            const double runStart = pen;
+            for (std::size_t g = 0; g < run->glyphs.size(); ++g) {
+                const GOFFSET offset = g < run->offsets.size() ? run->offsets[g] : GOFFSET{};
+                const QPointF at = Place(left + (pen + offset.du) * twipsPerUnit_, top);
+                if (font && first[g] != L'\t')
+                    glyphs_.push_back({font, run->glyphs[g], at.x(), baseline - Scaled(offset.dv)});
+                pen += g < run->advances.size() ? run->advances[g] : 0;
+            }
+            std::vector<int> widths;
+            if (ScriptGetLogicalWidths(run->analysis, int(run->text.size()), run->advances, run->clusters,
+                                       widths) != S_OK)
+                widths.assign(run->text.size(), 0);
+            double before = 0;
+            for (std::size_t i = 0; i < run->text.size(); ++i) {
+                const std::size_t at = run->start + i;
+                const double w = i < widths.size() ? widths[i] : 0;
+                // The space that stands for an empty line is no character of the text.
+                if (at < text_.size() && text_[at] == run->text[i]) {
+                    const double x =
+                        run->analysis.fRTL ? runStart + run->Width() - before - w : runStart + before;
+                    const QPointF corner = Place(left + x * twipsPerUnit_, top);
+                    rects_[at] = QRectF(corner.x(), corner.y(), Scaled(w), lineHeight_);
+                    begin = std::min(begin, at);
+                    end = std::max(end, at + 1);
+                }
+                before += w;
+            }
+            if (run->text.size() > 0 && run->start < text_.size()) begin = std::min(begin, run->start);
         }
-        x += runWidth;
+        if (end < begin) end = begin = std::min(begin, text_.size());
+        lines_.emplace_back(begin, end);
+    }
+    return true;
+}
+
+void TextBoxLayout::PlaceLineBreaks() {
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if (!IsLineBreak(text_[i])) continue;
+        QPointF at;
+        if (i > 0 && !(text_[i - 1] == L'\n')) {
+            at = rects_[i - 1].topRight();
+        } else {
+            // The first character of an empty line: where that line's text would start.
+            std::size_t line = 0;
+            while (line + 1 < lines_.size() && lines_[line + 1].first <= i) ++line;
+            at = line < lineStarts_.size() ? lineStarts_[line] : origin_;
+        }
+        rects_[i] = QRectF(at.x(), at.y(), 0, lineHeight_);
     }
 }
 

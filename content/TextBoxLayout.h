@@ -1,9 +1,11 @@
 #pragma once
-// A text box's text laid out as it is drawn on slides: one font whose line cell is the
-// box's size, fallback faces for what the font does not cover, paragraphs at "\n" wrapped
-// at the layout width between words (a word wider than the line is not cut), each line
-// shaped and its runs put in display order, aligned left, centred or right, the block
-// centred vertically. Positions are pixels of the area the box is drawn in.
+// A text box's text laid out as the movie lays it out, drawn at the size of the drawing:
+// glyphs, advances and line breaks are the movie's (its embedded fonts are measured at their
+// 128-pixel cell; its field wraps at spaces, cuts a word wider than its room and lets spaces
+// hang past it), so that the lines on a slide, in the editor at any zoom and in the movie
+// are the same; then every place is scaled to the drawing, the glyphs drawn from the face at
+// the drawing's size. Texts of complex scripts are shaped and broken as the movie shapes and
+// breaks them. Positions are pixels of the area the box is drawn in.
 
 #include <memory>
 #include <mutex>
@@ -16,6 +18,7 @@
 
 #include "Libraries/mfcgdi/text/Uniscribe.h"
 #include "content/FontProps.h"
+#include "content/TextBoxField.h"
 
 struct TextLayoutGlyph {
     const text::FontInstance* font = nullptr;
@@ -26,8 +29,11 @@ struct TextLayoutGlyph {
 
 class TextBoxLayout {
   public:
-    // cellHeight: the font's line cell (ascent + descent) in pixels.
-    TextBoxLayout(const FontProps& font, int cellHeight, const QRectF& layoutRect, std::wstring text);
+    // The text of a box whose field is field (twips from the box's top-left corner), drawn
+    // with that corner at origin and scale pixels of the drawing to a twip. rightToLeft: the
+    // paragraph direction of complex scripts.
+    TextBoxLayout(const FontProps& font, const TextBoxField& field, const QPointF& origin, double scale,
+                  std::wstring text, bool rightToLeft = false);
     ~TextBoxLayout();
     TextBoxLayout(const TextBoxLayout&) = delete;
     TextBoxLayout& operator=(const TextBoxLayout&) = delete;
@@ -37,11 +43,15 @@ class TextBoxLayout {
     // One rectangle per character: its advance across the line's height (zero wide for a
     // line break).
     const std::vector<QRectF>& CharacterRects() const { return rects_; }
-    int LineCount() const { return int(baselines_.size()); }
+    // The lines, each the characters [begin, end) of the text (a line break belongs to
+    // none), in the order they stand.
+    const std::vector<FieldLine>& Lines() const { return lines_; }
+    int LineCount() const { return int(lines_.size()); }
     const std::vector<double>& Baselines() const { return baselines_; }
     double LineHeight() const { return lineHeight_; }
     double Ascent() const { return ascent_; }
-    const text::FontInstance& Font() const { return *style_->Font(); }
+    // The face at the drawing's size (null when no font of the face could be made).
+    const text::FontInstance* Font() const { return drawingFace_; }
 
     // The glyphs' outlines, each at its place moved by offset, in one path (winding fill);
     // with visible, only of the glyphs whose ink comes within margin of it. Outlines are
@@ -52,54 +62,42 @@ class TextBoxLayout {
     QRectF GlyphInk(std::size_t i) const;
 
   private:
-    struct Segment;
-    // A paragraph ends before its "\n", and before a "\r" that leads it.
-    std::size_t ParagraphEnd(std::size_t start, std::size_t end) const;
-    void LayOutParagraph(std::size_t start, std::size_t end, double& top);
-    void PlaceLine(std::vector<Segment>& segments, double top);
+    void LayOutSimple();
+    // False when the text cannot be shaped (it is then laid out as a simple one).
+    bool LayOutComplex(bool rightToLeft);
+    // Each line break, and a carriage return left out of the lines, zero wide where the
+    // text before it ends.
+    void PlaceLineBreaks();
+    // The block of n lines centred in the box as the movie centres it: each line's top.
+    std::vector<double> LineTops(std::size_t n) const;
+    // Where a line of that inked width starts, by the alignment (twips from the box's left).
+    double LineStart(double inked) const;
+    // The face's font at the drawing's size for a font of the 128-pixel style.
+    const text::FontInstance* DrawingFont(const text::FontInstance* measured);
+    // Pixels of the drawing for a length in pixels of the 128-pixel fonts, and a place in
+    // twips from the box's top-left corner.
+    double Scaled(double units) const { return units * unit_; }
+    QPointF Place(double xTwips, double yTwips) const;
     void FetchOutlines() const;
 
     std::wstring text_;
+    TextBoxField field_;
     int alignment_;
-    QRectF rect_;
-    std::unique_ptr<UniscribeStyle> style_;
+    QPointF origin_;
+    double scale_;                           // pixels of the drawing per twip
+    double unit_ = 0;                        // pixels of the drawing per pixel of the 128-pixel fonts
+    double twipsPerUnit_ = 0;                // twips per pixel of the 128-pixel fonts
+    std::unique_ptr<UniscribeStyle> style_;  // the face at 128 pixels, with its fallbacks
+    const text::FontInstance* drawingFace_ = nullptr;
+    std::vector<std::pair<const text::FontInstance*, HFONT>> drawingFonts_;  // measured, drawn
+    std::vector<QPointF> lineStarts_;  // where each line's text starts, in the drawing
     double lineHeight_ = 0;
     double ascent_ = 0;
     std::vector<TextLayoutGlyph> glyphs_;
     std::vector<QRectF> rects_;
+    std::vector<FieldLine> lines_;
     std::vector<double> baselines_;
     mutable std::once_flag outlinesFetched_;
     mutable std::vector<QPainterPath> outlines_;  // per glyph, at the origin
     mutable std::vector<QRectF> ink_;             // per glyph, at its place
 };
-
-// The text split at each "\n" and wrapped at maxWidth: a line that does not fit breaks
-// after the last space, tab or carriage return that lets its head fit; a word wider than
-// the line is not cut, the line breaks after it. advance gives each character's width.
-template <class Advance>
-std::vector<std::wstring> WrapTextLines(const std::wstring& text, double maxWidth, Advance advance) {
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = std::min(text.find(L'\n', start), text.size());
-        std::wstring line = text.substr(start, end - start);
-        for (;;) {
-            double width = 0;
-            std::size_t fit = 0;
-            while (fit < line.size() && width + advance(line[fit]) <= maxWidth) width += advance(line[fit++]);
-            if (fit == line.size()) break;
-            std::size_t cut = line.find_last_of(L" \t\r", fit);
-            if (cut == std::wstring::npos || cut == 0) {
-                // A word wider than the line stays whole; what follows it wraps.
-                cut = line.find_first_of(L" \t\r", fit);
-                if (cut == std::wstring::npos || cut + 1 >= line.size()) break;
-            }
-            lines.push_back(line.substr(0, cut + 1));
-            line.erase(0, cut + 1);
-        }
-        lines.push_back(std::move(line));
-        if (end >= text.size()) break;
-        start = end + 1;
-    }
-    return lines;
-}

@@ -13,16 +13,17 @@ constexpr std::size_t kKeptLayouts = 32;
 
 struct Key {
     FontProps font;
-    int cellHeight = 0;
-    QRectF rect;
+    TextBoxField field;
+    QPointF origin;
+    double scale = 0;
+    bool rightToLeft = false;
     std::wstring text;
     unsigned fontSet = 0;
 
-    // Exact: QRectF's own comparison is fuzzy, and a layout a hair off draws other pixels.
+    // Exact: QPointF's own comparison is fuzzy, and a layout a hair off draws other pixels.
     bool operator==(const Key& o) const {
-        return cellHeight == o.cellHeight && fontSet == o.fontSet && rect.x() == o.rect.x() &&
-               rect.y() == o.rect.y() && rect.width() == o.rect.width() && rect.height() == o.rect.height() &&
-               font == o.font && text == o.text;
+        return field == o.field && scale == o.scale && rightToLeft == o.rightToLeft && fontSet == o.fontSet &&
+               origin.x() == o.origin.x() && origin.y() == o.origin.y() && font == o.font && text == o.text;
     }
 };
 
@@ -60,11 +61,12 @@ LayoutCache& Cache() {
 
 }  // namespace
 
-std::shared_ptr<const TextBoxLayout> SharedTextBoxLayout(const FontProps& font, int cellHeight,
-                                                         const QRectF& layoutRect, const std::wstring& text) {
-    Key key{font, cellHeight, layoutRect, text, text::FontSetGeneration()};
+std::shared_ptr<const TextBoxLayout> SharedTextBoxLayout(const FontProps& font, const TextBoxField& field,
+                                                         const QPointF& origin, double scale,
+                                                         const std::wstring& text, bool rightToLeft) {
+    Key key{font, field, origin, scale, rightToLeft, text, text::FontSetGeneration()};
     if (auto kept = Cache().Find(key)) return kept;
-    auto made = std::make_shared<const TextBoxLayout>(font, cellHeight, layoutRect, text);
+    auto made = std::make_shared<const TextBoxLayout>(font, field, origin, scale, text, rightToLeft);
     Cache().Keep(std::move(key), made);
     return made;
 }

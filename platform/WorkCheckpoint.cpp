@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ResidentMemory.h"
+
 namespace platform {
 
 namespace {
@@ -92,6 +94,7 @@ void Checkpoint(std::uint64_t work) {
     if (workSinceReading < kWorkBetweenClockReadings) return;
     workSinceReading = 0;
     if (watch.OverTime()) scope->EndWork(WorkEnd::OverTime);
+    if (const MemoryBound* memory = watch.Memory()) memory->Check();
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class MemoryBound;
+
 // The calling thread's processor time in nanoseconds, from an arbitrary start.
 std::int64_t ThreadProcessorNanoseconds();
 // The steady clock in nanoseconds, from an arbitrary start (far cheaper to read).
@@ -47,6 +49,11 @@ class WorkWatch {
     void Pause();
     void Resume();
 
+    // The bound on the process's memory the work looks at where it reads the clock (null:
+    // none); it outlives the watch's use of it.
+    void SetMemoryBound(const MemoryBound* bound) { memory_ = bound; }
+    const MemoryBound* Memory() const { return memory_; }
+
   private:
     static constexpr std::int64_t kNoDeadline = INT64_MAX;
     const std::atomic<bool>* stop_ = nullptr;
@@ -55,6 +62,7 @@ class WorkWatch {
     std::int64_t left_ = kNoDeadline;  // while paused: the nanoseconds left (0 or less: spent)
     // The steady clock's time (nanoseconds) before which the deadline cannot have passed.
     mutable std::int64_t noSoonerThan_ = 0;
+    const MemoryBound* memory_ = nullptr;
 };
 
 enum class WorkEnd { Stopping, OverTime };
@@ -92,7 +100,8 @@ inline constexpr std::uint64_t kRowWork = 1024;
 // Between rows, scans, tags or blocks of long work. work: what was done since the last
 // checkpoint, in rough bytes or pixels; the stop flag is looked at every time, the clock once
 // kWorkBetweenClockReadings of work has passed on this thread (the default reads it every
-// time: for steps that are each long). Ends the work through the open scope; nothing happens
+// time: for steps that are each long), and there the watch's memory bound (MemoryBound::Check,
+// which ends the work its own way). Ends the work through the open scope; nothing happens
 // outside one.
 void Checkpoint(std::uint64_t work = kWorkBetweenClockReadings);
 

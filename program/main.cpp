@@ -31,7 +31,9 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/KeyboardContextMenu.h"
+#include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
+#include "platform/wm/CodecMessages.h"
 
 namespace {
 
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 1 && !std::strcmp(argv[1], "--install-association")) return InstallAssociation();
+    // The toolkit's and the codecs' own notes stay off the terminal; the program's own lines
+    // (and the toolkit's critical ones) still go there.
+    KeepToolkitWarningsOff();
+    wm::KeepCodecMessagesOff();
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();

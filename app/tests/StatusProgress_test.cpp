@@ -109,9 +109,10 @@ TEST_F(StatusProgressTest, EscapeCancelsAtTheNextStepAndOtherKeysAreLost) {
     EXPECT_TRUE(frame_->isVisible());                               // not closed under the running operation
 }
 
-// A text longer than its pane is cut there and whole in the pane's tool tip; the window
-// keeps its width, as does the bar and its fixed panes.
-TEST_F(StatusProgressTest, ALongTextIsCutInItsPaneAndNeverWidensTheWindow) {
+// A text of one line longer than its pane is wrapped there and shown whole, within the rows
+// a pane holds; past them it is cut, and whole in the pane's tool tip. The window keeps its
+// width, as do the bar and its fixed panes.
+TEST_F(StatusProgressTest, ALongTextWrapsInItsPaneAndNeverWidensTheWindow) {
     const int width = frame_->width();
     const std::wstring folder = L"Searching: /usr/share/" + std::wstring(300, L'x');
     const struct {
@@ -119,26 +120,77 @@ TEST_F(StatusProgressTest, ALongTextIsCutInItsPaneAndNeverWidensTheWindow) {
         std::wstring text;
         bool cut;
     } cases[] = {
-        {kMessagePane, folder, true},
-        {kSlidePane, L"1200 Slides, 1234:56.7", true},
+        {kMessagePane, folder, false},
+        {kSlidePane, L"1200 Slides, 1234:56.7", false},
         {kMessagePane, L"3 Slides, 0:12", false},
         {kSlidePane, L" Slide 2  0:04", false},
+        {kMessagePane, L"Searching: /usr/share/" + std::wstring(3000, L'x'), true},
     };
     for (const auto& c : cases) {
         app_.SetStatusText(c.text, c.pane);
-        QCoreApplication::processEvents();
+        Settle();
         CStatusPane* pane = frame_->GetStatusBar()->Pane(c.pane);
         EXPECT_EQ(Pane(c.pane), c.text);
         EXPECT_EQ(frame_->width(), width) << c.pane;
         EXPECT_EQ(pane->IsCut(), c.cut) << c.pane;
         EXPECT_EQ(pane->toolTip().toStdWString(), c.cut ? c.text : L"") << c.pane;
         EXPECT_LE(pane->geometry().right(), frame_->GetStatusBar()->width());
+        if (!c.cut) {
+            // Every character but the blanks the rows break at, in order.
+            QString shown = pane->ShownRows().join(QString()), whole = QString::fromStdWString(c.text);
+            EXPECT_EQ(shown.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' '))) << c.pane;
+        }
     }
     // While the progress bar covers its pane too.
     TrevoltProgressBar progress(2);
     app_.SetStatusText(folder);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame_->width(), width);
+}
+
+// What a web publish says in a window 960 pixels wide, the end of it (how to view the page,
+// why it failed) shown: every row within the pane, the whole text on them, the bar as high
+// as the rows; one line again after it, the bar as low as before.
+TEST_F(StatusProgressTest, AWebPublishSaysAllOfItInAWindow960PixelsWide) {
+    frame_->resize(960, frame_->height());
+    CProgressStatusBar* bar = frame_->GetStatusBar();
+    CStatusPane* pane = bar->Pane(kMessagePane);
+    app_.SetStatusText(L"Ready");
+    Settle();
+    const int oneLine = bar->height();
+    const QSize size = frame_->size();
+    ASSERT_EQ(size.width(), 960);
+    const std::wstring folder = L"/home/anna/Bilder/Urlaub 2026/Sommerreise";
+    const std::wstring texts[] = {
+        L"Web page published to " + folder +
+            L"/Sommerreise_\u00f6.htm. Browsers play it only when a web "
+            L"server sends it: to view it here, run python3 -m http.server --bind 127.0.0.1 --directory '" +
+            folder + L"' 8000 and open http://127.0.0.1:8000/Sommerreise_\u00f6.htm",
+        L"Web page not published: The web player's file " + folder +
+            L"/ruffle/3f2b9a0c1d7e6f54a8b2c9d0e1f23456.wasm could not be written: Read-only file system",
+    };
+    const QFontMetrics metrics = pane->fontMetrics();
+    for (const std::wstring& text : texts) {
+        app_.SetStatusText(text);
+        Settle();
+        const QStringList rows = pane->ShownRows();
+        EXPECT_FALSE(pane->IsCut());
+        EXPECT_GT(rows.size(), 1);
+        QString shown = rows.join(QString()), whole = QString::fromStdWString(text);
+        EXPECT_EQ(shown.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' ')));
+        EXPECT_TRUE(rows.back().endsWith(QString::fromStdWString(text).right(8)))
+            << rows.back().toStdString();
+        for (const QString& row : rows)
+            EXPECT_LE(metrics.horizontalAdvance(row), pane->contentsRect().width());
+        EXPECT_GE(pane->contentsRect().height(),
+                  metrics.height() + (rows.size() - 1) * metrics.lineSpacing());
+        EXPECT_EQ(frame_->size(), size);
+    }
+    app_.SetStatusText(L"3 Slides, 0:12");
+    Settle();
+    EXPECT_EQ(pane->ShownRows(), QStringList{"3 Slides, 0:12"});
+    EXPECT_EQ(bar->height(), oneLine);
+    EXPECT_EQ(frame_->size(), size);
 }
 
 // A text of several lines (a failure with its cause) shows them all: each line on rows of

@@ -9,7 +9,9 @@ writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Sho
 the show, its time running, and a step, once paused, shows another slide. After the Flash
 file, the self-playing show, the screen saver and the video the status bar says what was
 written and where (for the screen saver also where it installed itself and how
-XScreenSaver takes it).
+XScreenSaver takes it). Apart, a session that shows the slide list, opens the Preview and
+publishes an AVI video leaves Trevolt's stderr empty, and neither the Preview window nor
+Halvex has a push button without a name.
 
 usage: publish_under_x.py TREVOLT TREVOLT_BUILD
 """
@@ -28,7 +30,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
 from xdisplay import (close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
                       wait_for_settled, write_red_and_blue)
-from accessibility import AccessibleDesktop, application, find_node, labelled_by, press, press_in_background  # noqa: E402
+from accessibility import (AccessibleDesktop, accessible_nodes, application, find_node, labelled_by, press,  # noqa: E402
+                           press_in_background)
 
 
 def held_process(pid):
@@ -93,14 +96,8 @@ class PublishUnderX(unittest.TestCase):
 
     def test_publishing_journey(self):
         with open(f"{self.root}/trevolt.log", "wb") as log:
-            self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=log,
-                                            stderr=log)
             try:
-                self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", self.trevolt.pid),
-                                     "the show did not open")
-                self.app = application(self.pyatspi, self.trevolt.pid)
-                self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
-                self.menu_bar = find_node(self.app.getChildAtIndex(0), "menu bar")
+                self.start_trevolt(log, log)
                 self.flash_file()
                 self.self_playing_show()
                 self.screen_saver()
@@ -109,9 +106,67 @@ class PublishUnderX(unittest.TestCase):
                 self.command("File", "Exit")
                 self.assertEqual(exited(self.trevolt), 0, "File > Exit did not end Trevolt")
             finally:
-                if self.trevolt.poll() is None:
-                    self.trevolt.kill()
-                    self.trevolt.wait()
+                self.stop_trevolt()
+
+    def test_quiet_terminal_through_the_list_the_preview_and_a_video(self):
+        """Trevolt's stderr stays empty through a session that shows the slide list, opens the
+        Preview (its play buttons all named) and publishes an AVI video; then Halvex names
+        every button of its window too."""
+        with open(f"{self.root}/quiet.out", "wb") as out, open(f"{self.root}/quiet.err", "wb") as err:
+            try:
+                self.start_trevolt(out, err)
+                slides = find_node(self.app, "list", "Slides")
+                self.assertIsNotNone(slides, "no slide list")
+                self.assertEqual(wait_for(lambda: slides.childCount, lambda count: count == 2), 2)
+
+                self.command("View", "Preview Show...")
+                _, preview = self.dialog("Preview")
+                time_text = find_node(preview, "label", where=lambda node: labelled_by(node, "Time"))
+                self.assertNotIn(wait_for(lambda: time_text.name, lambda t: t not in ("", "00:00:00")),
+                                 ("", "00:00:00"), "the preview does not play")
+                self.assertEqual(self.unnamed_buttons(preview), [])
+                self.press_button(preview, "Close")
+                self.gone("Preview")
+
+                self.command("File", "Publish", "Video...")
+                _, dialog = self.dialog("Publish Video")
+                avi = find_node(dialog, "radio button", "AVI")
+                press(avi)
+                self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED)))
+                self.press_button(dialog, "OK")
+                self.save_as("Save Video As...", "trip", f"{self.root}/quiet")
+                self.assertTrue(wait_for(lambda: os.path.exists(f"{self.root}/quiet.avi")), "no video written")
+                self.status_says(f"Video written to {self.root}/quiet.avi")
+                self.command("File", "Exit")
+                self.assertEqual(exited(self.trevolt), 0, "File > Exit did not end Trevolt")
+            finally:
+                self.stop_trevolt()
+        with open(f"{self.root}/quiet.err", errors="replace") as said:
+            self.assertEqual(said.read(), "")
+
+        halvex = os.path.join(os.path.dirname(TREVOLT), "halvex")
+        _, app, _ = self.desktop.start(self, [halvex, f"{self.root}/built.swf"], "^built$", log="halvex-quiet")
+        self.assertEqual(self.unnamed_buttons(app), [])
+
+    def start_trevolt(self, out, err):
+        """Trevolt with the show, its output to out and err: its window, its node on the bus and
+        its menu bar, waited for."""
+        self.trevolt = subprocess.Popen([TREVOLT, f"{self.root}/trip.trv"], env=self.desktop.env, stdout=out,
+                                        stderr=err)
+        self.assertIsNotNone(self.screen.find_window("^trip - Trevolt$", self.trevolt.pid), "the show did not open")
+        self.app = application(self.pyatspi, self.trevolt.pid)
+        self.assertIsNotNone(self.app, "Trevolt is not on the accessibility bus")
+        self.menu_bar = find_node(self.app.getChildAtIndex(0), "menu bar")
+
+    def stop_trevolt(self):
+        if getattr(self, "trevolt", None) is not None and self.trevolt.poll() is None:
+            self.trevolt.kill()
+            self.trevolt.wait()
+
+    def unnamed_buttons(self, top):
+        """The push buttons below top on the bus without a name, shown or not."""
+        return [(node.getRoleName(), depth) for node, depth in accessible_nodes(top)
+                if node.getRoleName() == "push button" and not node.name]
 
     # --- what a screen-reader user does ---
 

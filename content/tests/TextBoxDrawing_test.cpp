@@ -10,6 +10,13 @@ namespace {
 
 const RECT kPage{0, 0, 640, 480};  // one unit of 1/480 is one pixel
 
+// A field whose text is cellHeight pixels high in a room of that width, in a box of that
+// height, laid out in pixels.
+TextBoxField Field(int cellHeight, int room, int height) {
+    return TextBoxField{cellHeight * 20, 0, room * 20, height * 20};
+}
+constexpr double kPixelsPerTwip = 1.0 / 20;
+
 TAGTextBox AlignedBox(const std::wstring& text, int alignment = FontProps::kCentre) {
     TAGTextBox box;
     box.rect = RECT{1000, 1000, 9000, 9000};
@@ -38,53 +45,69 @@ QImage DrawnBox(const TAGTextBox& box) {
 
 }  // namespace
 
-TEST(TextBoxLayout, WrapsBetweenWordsAndNeverCutsAWord) {
+TEST(TextBoxLayout, WrapsAsTheMoviesFieldWraps) {
     struct Case {
         const char* name;
         std::wstring text;
-        double width;
+        double room;
         std::vector<std::wstring> lines;
     };
     const Case cases[] = {
         {"fits", L"ab cd", 10, {L"ab cd"}},
         {"breaks after the space", L"ab cd", 4, {L"ab ", L"cd"}},
-        {"line breaks of the text", L"ab\ncd", 10, {L"ab", L"cd"}},
-        {"a first word wider than the line", L"abcdefgh ij kl", 4, {L"abcdefgh ", L"ij ", L"kl"}},
-        {"one long word", L"abcdefgh", 4, {L"abcdefgh"}},
+        {"spaces hang past the room", L"ab   cd", 2, {L"ab   ", L"cd"}},
+        {"a word wider than the room is cut", L"abcdefgh", 3, {L"abc", L"def", L"gh"}},
+        {"a long word after a short one", L"ab cdefgh", 3, {L"ab ", L"cde", L"fgh"}},
+        {"every line takes a character", L"abc", 0, {L"a", L"b", L"c"}},
         {"empty", L"", 4, {L""}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WrapTextLines(c.text, c.width, [](wchar_t) { return 1.0; }), c.lines) << c.name;
+    for (const Case& c : cases) {
+        std::vector<std::wstring> lines;
+        for (const auto& [b, e] : FieldLines(c.text, c.room, [](std::size_t, double) { return 1.0; }))
+            lines.push_back(c.text.substr(b, e - b));
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 
-    // The drawn layout keeps the long word on its first line and wraps the rest.
+    // Drawn: every line but the spaces at its end fits the room, and the next character
+    // would not have.
     FontProps font;
-    const TextBoxLayout layout(font, 30, QRectF(0, 0, 60, 400), L"Incomprehensibilities of it");
-    ASSERT_GE(layout.LineCount(), 2);
+    font.alignment = FontProps::kLeft;
+    const TextBoxLayout layout(font, Field(30, 60, 400), QPointF(), kPixelsPerTwip,
+                               L"Incomprehensibilities of it");
+    ASSERT_GE(layout.LineCount(), 3);
     const auto& rects = layout.CharacterRects();
-    for (int i = 1; i < 21; ++i) EXPECT_EQ(rects[std::size_t(i)].top(), rects[0].top()) << i;
-    EXPECT_GT(rects[22].top(), rects[0].top());
+    for (const auto& [b, e] : layout.Lines()) {
+        std::size_t inked = e;
+        while (inked > b + 1 && layout.Text()[inked - 1] == L' ') --inked;
+        EXPECT_LE(rects[inked - 1].right(), 60 + 1e-9) << b;
+        if (e < rects.size() && layout.Text()[e - 1] != L' ')
+            EXPECT_GT(rects[e].width() + rects[e - 1].right(), 60) << b;
+    }
 }
 
 TEST(TextBoxLayout, TheLineCellIsTheFontSizeAndTheBlockIsCentred) {
     FontProps font;
-    const TextBoxLayout one(font, 48, QRectF(0, 0, 600, 400), L"Hg");
-    EXPECT_EQ(one.Font().Metrics().tmHeight, 48);
-    const TextBoxLayout two(font, 48, QRectF(0, 0, 600, 400), L"Hg\nHg");
+    const TextBoxLayout one(font, Field(48, 600, 400), QPointF(), kPixelsPerTwip, L"Hg");
+    ASSERT_NE(one.Font(), nullptr);
+    EXPECT_EQ(one.Font()->Metrics().tmHeight, 48);
+    const TextBoxLayout two(font, Field(48, 600, 400), QPointF(), kPixelsPerTwip, L"Hg\nHg");
     ASSERT_EQ(two.LineCount(), 2);
     EXPECT_NEAR(two.Baselines()[1] - two.Baselines()[0], two.LineHeight(), 1e-9);
-    // Centred: the middle of the two-line block is the middle of the rectangle.
-    const double blockTop = two.Baselines()[0] - two.Font().Metrics().tmAscent;
-    EXPECT_NEAR(blockTop + two.LineHeight(), 200, 0.5);
+    EXPECT_NEAR(two.LineHeight(), 48, 0.5);
+    // Centred as the movie centres it, on whole pixels: the middle of the two-line block
+    // within a pixel of the middle of the box.
+    const double blockTop = two.Baselines()[0] - two.Ascent();
+    EXPECT_NEAR(blockTop + two.LineHeight(), 200, 1.5);
 }
 
-TEST(TextBoxLayout, TabsStopEveryFiftyPixelsAndDrawNothing) {
+TEST(TextBoxLayout, TabsStopEveryHalfInchAsInTheFieldAndDrawNothing) {
     FontProps font;
     font.alignment = FontProps::kLeft;
-    const TextBoxLayout layout(font, 30, QRectF(10, 0, 600, 400), L"a\tb\t\tc");
+    const TextBoxLayout layout(font, Field(30, 600, 400), QPointF(10, 0), kPixelsPerTwip, L"a\tb\t\tc");
     const auto& rects = layout.CharacterRects();
-    EXPECT_NEAR(rects[2].left(), 10 + 50, 0.5);  // "a" is narrower than one stop
-    EXPECT_NEAR(rects[4].left(), 10 + 100, 0.5);
-    EXPECT_NEAR(rects[5].left(), 10 + 150, 0.5);
+    EXPECT_NEAR(rects[2].left(), 10 + 36, 1e-9);  // "a" is narrower than one stop
+    EXPECT_NEAR(rects[4].left(), 10 + 72, 1e-9);
+    EXPECT_NEAR(rects[5].left(), 10 + 108, 1e-9);
     EXPECT_EQ(layout.Glyphs().size(), 3u);  // no box for a tab
 }
 

@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
 
+// Text of that cell height in a field 300 pixels wide and 200 high, laid out in pixels.
+TextBoxField InRoom(int cellHeight) {
+    return TextBoxField{cellHeight * 20, 0, 300 * 20, 200 * 20};
+}
+constexpr double kRoomScale = 1.0 / 20;
+
 QImage White() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -90,7 +96,7 @@ TEST(TextBoxGlyphs, GlyphsStandOnTheirOutlinesUnderEveryTransform) {
     };
     FontProps font;
     for (const Case& c : cases) {
-        const TextBoxLayout layout(font, c.cellHeight, QRectF(10, 10, 300, 200),
+        const TextBoxLayout layout(font, InRoom(c.cellHeight), QPointF(10, 10), kRoomScale,
                                    L"The quick brown fox jumps over the lazy dog");
         const QTransform turn = QTransform().translate(160, 110).rotate(c.turnDegrees).translate(-160, -110);
         const QImage drawn = Filled(layout, c.transform, turn, false);
@@ -103,7 +109,7 @@ TEST(TextBoxGlyphs, GlyphsStandOnTheirOutlinesUnderEveryTransform) {
 
 TEST(TextBoxGlyphs, SubpixelPlacesAreKeptApart) {
     FontProps font;
-    const TextBoxLayout layout(font, 24, QRectF(10, 10, 300, 200), L"Illuminating lilies");
+    const TextBoxLayout layout(font, InRoom(24), QPointF(10, 10), kRoomScale, L"Illuminating lilies");
     const double at = InkCentreX(Filled(layout, QTransform(), QTransform(), false));
     const double half = InkCentreX(Filled(layout, QTransform::fromTranslate(0.5, 0), QTransform(), false));
     const double back = InkCentreX(Filled(layout, QTransform(), QTransform(), false));

@@ -9,12 +9,14 @@ namespace {
 
 struct Inputs {
     FontProps font;
-    int cellHeight = 30;
-    QRectF rect{20, 20, 400, 300};
+    TextBoxField field{30 * 20, 0, 400 * 20, 300 * 20};
+    QPointF origin{20, 20};
+    double scale = 1.0 / 20;
     std::wstring text = L"The quick brown fox\njumps over the lazy dog.";
+    bool rightToLeft = false;
 
     std::shared_ptr<const TextBoxLayout> Layout() const {
-        return SharedTextBoxLayout(font, cellHeight, rect, text);
+        return SharedTextBoxLayout(font, field, origin, scale, text, rightToLeft);
     }
 };
 
@@ -35,9 +37,11 @@ TEST(TextBoxLayoutCache, AnUnchangedBoxKeepsItsLayoutAndAnyChangeLaysOutAgain) {
         {"face", [](Inputs& in) { in.font.face = L"Times New Roman"; }},
         {"bold", [](Inputs& in) { in.font.bold = true; }},
         {"alignment", [](Inputs& in) { in.font.alignment = FontProps::kRight; }},
-        {"size", [](Inputs& in) { in.cellHeight = 31; }},
-        {"narrower", [](Inputs& in) { in.rect.setWidth(399); }},
-        {"moved a hair", [](Inputs& in) { in.rect.translate(1e-9, 0); }},
+        {"size", [](Inputs& in) { in.field.fontHeight = 31 * 20; }},
+        {"narrower", [](Inputs& in) { in.field.right -= 1; }},
+        {"moved a hair", [](Inputs& in) { in.origin += QPointF(1e-9, 0); }},
+        {"zoomed", [](Inputs& in) { in.scale *= 1.25; }},
+        {"read right to left", [](Inputs& in) { in.rightToLeft = true; }},
     };
     for (const Case& c : cases) {
         Inputs changed = base;
@@ -53,7 +57,7 @@ TEST(TextBoxLayoutCache, AnUnchangedBoxKeepsItsLayoutAndAnyChangeLaysOutAgain) {
 TEST(TextBoxLayoutCache, ThreadsShareLayoutsAndTheirOutlines) {
     Inputs in;
     in.text = L"Drawn on worker threads for the list icons, and on the canvas.";
-    in.cellHeight = 27;  // nothing else lays out this box
+    in.field.fontHeight = 27 * 20;  // nothing else lays out this box
     std::vector<QPainterPath> outlines(4);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < outlines.size(); ++t)
@@ -62,7 +66,7 @@ TEST(TextBoxLayoutCache, ThreadsShareLayoutsAndTheirOutlines) {
         });
     for (auto& thread : threads) thread.join();
     const QPainterPath reference =
-        TextBoxLayout(in.font, in.cellHeight, in.rect, in.text).Outline(QPointF(1, 1));
+        TextBoxLayout(in.font, in.field, in.origin, in.scale, in.text).Outline(QPointF(1, 1));
     ASSERT_FALSE(reference.isEmpty());
     for (const QPainterPath& outline : outlines) EXPECT_EQ(outline, reference);
 }

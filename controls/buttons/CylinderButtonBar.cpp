@@ -69,11 +69,13 @@ void CCylinderButtonBar2::Build(const QImage& strip, int imageWidth, bool flat) 
         }
         buttons_.push_back(button);
     }
-    // The end pieces are decoration.
+    // The end pieces are decoration; screen readers name them by where they stand.
     leftEnd_ = make(-1, kFirstButtonId + count);
     rightEnd_ = make(-1, kFirstButtonId + count + 1);
     leftEnd_->setEnabled(false);
     rightEnd_->setEnabled(false);
+    leftEnd_->setAccessibleName(QStringLiteral("Left end of the button bar"));
+    rightEnd_->setAccessibleName(QStringLiteral("Right end of the button bar"));
     leftEnd_->hide();
     rightEnd_->hide();
     LayOut();

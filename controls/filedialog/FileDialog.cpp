@@ -1,6 +1,8 @@
 #include "controls/filedialog/FileDialog.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QToolButton>
@@ -53,6 +55,29 @@ bool IsUsableFileName(const std::wstring& name) {
     return true;
 }
 
+// Return in the dialog's list of files opens the entry under the focus, as the desktop's own
+// dialogs do. Qt's views enter a folder under the focus but take the chosen entries as the
+// file to open, and the entry under the focus is not chosen when the list took the focus by
+// the keyboard: that entry becomes the one chosen first.
+class ReturnOpensFocused : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (!view || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QModelIndex focused = view->currentIndex();
+        if (focused.isValid() && view->selectionModel() && !view->selectionModel()->isSelected(focused))
+            view->selectionModel()->select(focused,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return false;
+    }
+};
+
 bool IsInside(const QString& folder, const QString& root) {
     const QString cleanRoot = QDir::cleanPath(root);
     const QString clean = QDir::cleanPath(folder);
@@ -83,6 +108,11 @@ FileDialog::FileDialog(const std::wstring& title, FileDialogState& state, std::w
 
 void FileDialog::Prepare(QFileDialog& dialog) const {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* opener = new ReturnOpensFocused(&dialog);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+        if (view->objectName() == QLatin1String("listView") ||
+            view->objectName() == QLatin1String("treeView"))
+            view->installEventFilter(opener);
     // The program's filters name their patterns in the description already.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!title_.empty()) dialog.setWindowTitle(QString::fromStdWString(title_));

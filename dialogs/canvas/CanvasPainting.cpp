@@ -85,6 +85,8 @@ void CTagPlacement::PaintSlide(QPainter& painter, const QRect& clip) {
         const RECT area = DisplayRECT();
         for (const auto& object : objects_.GetObjects()) {
             object->SetScale(scale_);
+            // Text lays out at the movie's size, so that its lines break where the movie's do.
+            object->SetSlideSize(slideWidth_, slideHeight_);
             if (!ObjectArea(*object).intersects(clip)) continue;
             if (editing_ && object.get() == focused_)
                 static_cast<const TAGTextBox&>(*object).DrawWithSelection(painter, area, edit_.Anchor(),

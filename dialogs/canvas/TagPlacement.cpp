@@ -101,7 +101,10 @@ void CTagPlacement::Layout() {
     const bool resized = display.size() != display_.size();
     display_ = display;
     scale_ = slideHeight_ > 0 ? double(display_.height()) / slideHeight_ : 1.0;
-    for (auto& object : objects_.GetObjects()) object->SetScale(scale_);
+    for (auto& object : objects_.GetObjects()) {
+        object->SetScale(scale_);
+        object->SetSlideSize(slideWidth_, slideHeight_);
+    }
     handles_->SetMapping(display_.left(), display_.top(), display_.left() + display_.width(),
                          display_.top() + display_.height(), kLogicalSize, kLogicalSize);
     ApplySnapSteps();

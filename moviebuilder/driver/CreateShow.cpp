@@ -18,6 +18,8 @@
 #include "moviebuilder/objects/ShowObjects.h"
 #include "moviebuilder/records/FrameAndMatteOutput.h"
 #include "moviebuilder/records/TransitionOutput.h"
+#include "moviebuilder/render/SlideBitmap.h"
+#include "support/Format.h"
 #include "support/PathName.h"
 
 namespace {
@@ -333,6 +335,12 @@ void CreateShow::AddAllSlides() {
             AddSlide();
         } catch (const BuildCancelled&) {
             throw;
+        } catch (const PictureSizeError& e) {
+            // Said of the slide: one picture may stand on several.
+            const std::wstring said = e.Of(FormatString(L"Slide %d", i + 1));
+            movie_->AddFailedFile(verbose_exception(said.c_str(), e, VEX_WHERE("CreateShow::AddAllSlides")),
+                                  slide.picture.path);
+            continue;
         } catch (const verbose_exception& e) {
             movie_->AddFailedFile(e, slide.picture.path);
             continue;

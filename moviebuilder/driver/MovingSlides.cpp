@@ -294,6 +294,8 @@ MovieCharacter CreateShow::MakePanZoomSprite(const PanZoomProps& path, const REC
     const int cw = std::max<int>(1, cropped.cx), ch = std::max<int>(1, cropped.cy);
     int ww = W, wh = H;
     if (path.windowShape == 1) {
+        // A window of the picture's shape: a picture far thinner than its place leaves none.
+        CheckPictureFits(cropped, IsCropped(source), SIZE{W, H}, false, "CreateShow::MakePanZoomSprite");
         if (std::int64_t(W) * ch >= std::int64_t(cw) * H)
             ww = int(std::int64_t(cw) * H / ch);
         else

@@ -1,22 +1,10 @@
 #include "moviebuilder/fonts/FlashFace.h"
 
-#include "Libraries/mfcgdi/text/TTFont.h"
 #include "content/TextFonts.h"
 #include "support/Exceptions.h"
 #include "support/Format.h"
 
 namespace {
-
-// The code unit whose range stands for the character: a character beyond the Basic
-// Multilingual Plane counts as its high surrogate.
-std::uint32_t RangeUnit(char32_t c) {
-    return c > 0xFFFF ? 0xD800u + ((std::uint32_t(c) - 0x10000u) >> 10) : std::uint32_t(c);
-}
-
-int RangeBit(char32_t c) {
-    const UnicodeRange* range = FindUnicodeRange(RangeUnit(c));
-    return range ? int(range->bit) : -1;
-}
 
 GdiPath OutlineOf(const text::FontInstance& font, std::uint32_t glyph, LONG dx, LONG dy) {
     QPainterPath outline = font.GlyphOutline(glyph);
@@ -38,12 +26,11 @@ FlashFace::FlashFace(const FontProps& props, const FontFamilyTable& table)
     if (!entry)
         throw verbose_exception(FormatString(L"The font \"%s\" is not available", props.face.c_str()),
                                 VEX_WHERE("FlashFace::FlashFace"));
-    CTTFont font;
-    if (!font.Create(props.face, kFaceCellHeight, props.bold ? 1 : 0, props.italic))
+    style_ = MakeFaceStyle(props, kFaceCellHeight, table);
+    if (!style_)
         throw verbose_exception(FormatString(L"The font \"%s\" is not available", props.face.c_str()),
                                 VEX_WHERE("FlashFace::FlashFace"));
-    coverage_.words = entry->fsUsb;
-    style_ = std::make_unique<UniscribeStyle>(font.Handle(), coverage_);
+    coverage_ = style_->Coverage();
 }
 
 bool FlashFace::Matches(const FontProps& props) const {
@@ -102,27 +89,17 @@ std::uint16_t FlashFace::CodeOf(const FaceGlyph::Key& key, char32_t preferred, D
 }
 
 void FlashFace::AddSimpleText(std::wstring& text) {
-    const UniscribeStyle* current = style_.get();
-    for (wchar_t& unit : text) {
-        const char32_t c = char32_t(unit);
-        // Line breaks are the field's, not glyphs.
-        if (c == L'\n' || c == L'\r') continue;
-        const int bit = RangeBit(c);
-        if (bit >= 0 && !current->Coverage().Has(bit)) {
-            for (const auto& fallback : style_->Fallbacks()) {
-                if (fallback->Coverage().Has(bit)) {
-                    current = fallback.get();
-                    break;
-                }
-            }
-        }
-        const text::FontInstance& font = *current->Font();
-        const std::uint32_t glyph = font.GlyphOf(c);
+    const std::vector<SimpleGlyph> glyphs = SimpleTextGlyphs(*style_, text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const SimpleGlyph& g = glyphs[i];
+        if (!g.style) continue;
+        const char32_t c = char32_t(text[i]);
+        const text::FontInstance& font = *g.style->Font();
         FaceGlyph::Key key;
         key.id = std::uint32_t(c);
-        key.advance = int(std::lround(font.GlyphAdvance64(glyph) / 64.0));
+        key.advance = g.advance;
         key.font = &font;
-        unit = wchar_t(CodeOf(key, c, [&] { return OutlineOf(font, glyph, 0, 0); }));
+        text[i] = wchar_t(CodeOf(key, c, [&] { return OutlineOf(font, g.glyph, 0, 0); }));
     }
 }
 

@@ -16,13 +16,11 @@
 #include "Libraries/mfcgdi/text/GdiPath.h"
 #include "Libraries/mfcgdi/text/Uniscribe.h"
 #include "content/FontProps.h"
+#include "content/TextFonts.h"
 
 namespace swf {
 class FTagDefineFont2;
 }
-
-// The cell height of every embedded face, in pixels; glyph units are 1/8 of a pixel.
-constexpr int kFaceCellHeight = 128;
 
 struct FaceGlyph {
     // The character (simple texts) or the shaper's glyph (complex texts) with its advance,

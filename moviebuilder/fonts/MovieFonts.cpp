@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/TextBoxField.h"
 #include "content/TextFonts.h"
 #include "support/Exceptions.h"
 #include "swf/Font.h"
@@ -71,7 +72,7 @@ void MovieFonts::AddFaceText(int width, const FontProps& props, std::wstring& te
 MovieFont MovieFonts::GetMovieFont(const FontProps& props, int frameHeightTwips) {
     MovieFont font;
     font.face = &GetFace(props);
-    font.height = int(std::trunc(frameHeightTwips / 9600.0 * props.size * 20 / 20));
+    font.height = MovieTextHeight(props.size, frameHeightTwips);
     font.colour = props.colour;
     font.dropShadow = props.dropShadow;
     return font;

@@ -12,7 +12,9 @@
 #include "showcore/MediaStreams.h"
 #include "imaging/jpeg/JpegImageFile.h"
 #include "imaging/jpeg/ReducedImageLoad.h"
+#include "platform/PictureLimits.h"
 #include "support/PathName.h"
+#include "support/TextUtils.h"
 
 namespace {
 
@@ -265,12 +267,79 @@ SIZE FitSize(int cw, int ch, int boxWidth, int boxHeight, bool cover) {
     return SIZE{int(std::int64_t(boxHeight) * cw / ch), boxHeight};
 }
 
+namespace {
+
+struct Fitted {
+    long long cx, cy;
+};
+
+// FitSize without the bound of 32 bits: a picture far thinner than its place covers it
+// with a size past them.
+Fitted FitWide(SIZE picture, SIZE box, bool cover) {
+    const long long cw = picture.cx, ch = picture.cy, bw = box.cx, bh = box.cy;
+    const bool wider = cw * bh > bw * ch;
+    if (wider != cover) return {bw, bw * ch / cw};
+    return {bh * cw / ch, bh};
+}
+
+std::wstring Pixels(long long width, long long height) {
+    return FormatThousands(width) + L" x " + FormatThousands(height) + L" pixels";
+}
+
+std::wstring SizeWords(const std::wstring& owner, SIZE picture, bool cropped, SIZE box, bool cover) {
+    std::wstring said = owner.empty() ? std::wstring(L"The picture") : owner + L"'s picture";
+    if (box.cx < 1 || box.cy < 1)
+        return said + L" has no room: the place it is shown in is " + Pixels(box.cx, box.cy) +
+               L" (Impossible picture size)";
+    said += cropped ? L", cropped to " + Pixels(picture.cx, picture.cy) + L", is"
+                    : L" is " + Pixels(picture.cx, picture.cy) + L",";
+    const Fitted fitted = FitWide(picture, box, cover);
+    if (fitted.cx < 1 || fitted.cy < 1)
+        return said + L" too thin to be shown at " + Pixels(box.cx, box.cy) +
+               L": it would be less than a pixel " + (fitted.cx < 1 ? L"wide" : L"high") +
+               L" (impossible resize)";
+    const bool side = fitted.cx > picture::kMaxSide || fitted.cy > picture::kMaxSide;
+    return said + L" too thin to fill " + Pixels(box.cx, box.cy) + L": it would be " +
+           Pixels(fitted.cx, fitted.cy) + L", past the " +
+           FormatThousands(side ? picture::kMaxSide : picture::kMaxPixels) +
+           (side ? L" pixels a side" : L" pixels") + L" the program holds (picture too large)";
+}
+
+}  // namespace
+
+PictureSizeError::PictureSizeError(SIZE picture, bool cropped, SIZE box, bool cover, const char* function,
+                                   const char* file, int line)
+    : verbose_exception(SizeWords(L"", picture, cropped, box, cover), function, file, line),
+      picture_(picture),
+      cropped_(cropped),
+      box_(box),
+      cover_(cover) {}
+
+std::wstring PictureSizeError::Of(const std::wstring& owner) const {
+    return SizeWords(owner, picture_, cropped_, box_, cover_);
+}
+
+void CheckPictureFits(SIZE picture, bool cropped, SIZE box, bool cover, const char* function) {
+    if (picture.cx < 1 || picture.cy < 1) return;
+    bool fits = box.cx >= 1 && box.cy >= 1;
+    if (fits) {
+        const Fitted fitted = FitWide(picture, box, cover);
+        fits = fitted.cx >= 1 && fitted.cy >= 1 && !picture::TooLarge(fitted.cx, fitted.cy);
+    }
+    if (!fits) throw PictureSizeError(picture, cropped, box, cover, function, __FILE__, __LINE__);
+}
+
 SIZE GetCroppedSize(const SlidePicture& picture) {
     const RECT& c = picture.crop;
     SIZE size{c.right - c.left, c.bottom - c.top};
     if (size.cx <= 0 || size.cy <= 0) size = SIZE{picture.width, picture.height};
     if (picture.rotation == 1 || picture.rotation == 3) std::swap(size.cx, size.cy);
     return size;
+}
+
+bool IsCropped(const SlidePicture& picture) {
+    const RECT& c = picture.crop;
+    return !IsEmptyRect(c) && !SameRect(c, RECT{0, 0, picture.width, picture.height});
 }
 
 void ApplyOrientation(const SlidePicture& picture, WinBitmap& bitmap) {
@@ -312,10 +381,29 @@ struct RenderPlan {
     SIZE fitted;
 };
 
+// The crop's size as shown (turned), and whether it leaves part of the picture out; false
+// for an empty crop (the whole picture, whose stored size is only a hint until decoded).
+bool ShownCrop(const SlidePicture& picture, SIZE& size, bool& cropped) {
+    const RECT& c = picture.crop;
+    const long long w = (long long)c.right - c.left, h = (long long)c.bottom - c.top;
+    if (w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX) return false;
+    size = SIZE{LONG(w), LONG(h)};
+    if (picture.rotation == 1 || picture.rotation == 3) std::swap(size.cx, size.cy);
+    cropped = IsCropped(picture);
+    return true;
+}
+
 RenderPlan PlanRender(const SlidePicture& picture, const RenderRequest& request) {
     RenderPlan plan{request.width, request.height, picture.crop, {}};
+    SIZE shown{};
+    bool cropped = false;
+    const bool known = ShownCrop(picture, shown, cropped);
     if (plan.width <= 0 || plan.height <= 0)
-        throw verbose_exception(L"Impossible picture size", VEX_WHERE("RenderSlidePicture"));
+        throw PictureSizeError(shown, cropped, SIZE{plan.width, plan.height}, request.cover,
+                               VEX_WHERE("RenderSlidePicture"));
+    // Said in words before any decoding: a picture far thinner than its place.
+    if (known)
+        CheckPictureFits(shown, cropped, SIZE{plan.width, plan.height}, request.cover, "RenderSlidePicture");
     if (picture.rotation == 1 || picture.rotation == 3) std::swap(plan.width, plan.height);
     // An empty crop stands for the whole picture.
     if (IsEmptyRect(plan.crop)) plan.crop = RECT{};
@@ -355,6 +443,23 @@ constexpr int kThumbnailDepths = WinBitmap::Fit8IfGrey | WinBitmap::Fit24 | WinB
 DWORD ButtonFacePixel() {
     return 0xFF000000 | ((kButtonFaceColour & 0xFF) << 16) | (kButtonFaceColour & 0xFF00) |
            ((kButtonFaceColour >> 16) & 0xFF);
+}
+
+// A crop too thin for a thumbnail, said in words before anything is decoded.
+void CheckThumbnailFits(const SlidePicture& picture) {
+    SIZE shown{};
+    bool cropped = false;
+    if (ShownCrop(picture, shown, cropped))
+        CheckPictureFits(shown, cropped, SIZE{kThumbnailSide, kThumbnailSide}, false, "MakeThumbnail");
+}
+
+bool ThumbnailFits(const SlidePicture& picture) {
+    try {
+        CheckThumbnailFits(picture);
+        return true;
+    } catch (const PictureSizeError&) {
+        return false;
+    }
 }
 
 // A thumbnail's picture: the cached (decoded, cropped) picture fitted within 160 x 160.
@@ -437,7 +542,9 @@ void RenderPictureUncached(const SlidePicture& picture, const RenderRequest& req
         int height = 0;
         DecodeCachedPicture(decoded, picture.path, plan.crop, width, height, nullptr,
                             SIZE{picture.width, picture.height});
-        if (thumbnail) {
+        // A picture too thin for a thumbnail is still shown on its slide; its thumbnail is
+        // left as it was.
+        if (thumbnail && ThumbnailFits(picture)) {
             // The cached picture is what thumbnails are made from.
             WinBitmap fitted;
             FitThumbnail(decoded, fitted);
@@ -466,6 +573,7 @@ void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
         out.Fill(ButtonFacePixel());
         return;
     }
+    if (!whole) CheckThumbnailFits(slide.picture);
     std::unique_lock guard(CachedRenderLock());
     CachedBitmap& handle = SlideBitmap(slide.picture);
     int width = 0;
@@ -480,6 +588,7 @@ void MakeThumbnail(SlideRecord& slide, WinBitmap& out, bool whole) {
 }
 
 JpegBitmap MakeThumbnailUncached(const SlidePicture& picture, WinBitmap* out) {
+    CheckThumbnailFits(picture);
     WinBitmap decoded;
     int width = 0;
     int height = 0;

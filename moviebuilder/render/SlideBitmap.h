@@ -17,6 +17,7 @@
 #include "document/SlidePicture.h"
 #include "imaging/jpeg/JpegBmp.h"
 #include "moviebuilder/render/BitmapCache.h"
+#include "support/Exceptions.h"
 
 class SlideRecord;
 
@@ -82,8 +83,34 @@ void ClearSlideBitmaps();
 // (W, H) fitted to the aspect of (cw, ch): inside the box, or covering it.
 SIZE FitSize(int cw, int ch, int boxWidth, int boxHeight, bool cover);
 
+// A slide picture that cannot be shown at the size asked: fitted there it would be less
+// than a pixel on a side (a picture far thinner than its place: a damaged header, or a crop
+// of a few rows), or, covering its place, larger than the program holds; or its place is
+// empty. The text says so in words, of "The picture" (`Of` names another owner: "Slide 2"
+// gives "Slide 2's picture ..."), the lower layer's short text last in brackets.
+class PictureSizeError : public verbose_exception {
+  public:
+    // Sizes in pixels as shown (turned); `cropped` when the picture is a crop of its file.
+    PictureSizeError(SIZE picture, bool cropped, SIZE box, bool cover, const char* function, const char* file,
+                     int line);
+    std::wstring Of(const std::wstring& owner) const;
+
+  private:
+    SIZE picture_;
+    bool cropped_;
+    SIZE box_;
+    bool cover_;
+};
+
+// Throws PictureSizeError when a picture of that size (pixels, as shown) fitted inside the
+// box, or covering it, is less than a pixel on a side or past the picture cap, or when the
+// box is empty. Sizes that are not positive are the decoder's to refuse: nothing is said.
+void CheckPictureFits(SIZE picture, bool cropped, SIZE box, bool cover, const char* function);
+
 // The crop size of the picture, exchanged for quarter and three-quarter turns.
 SIZE GetCroppedSize(const SlidePicture& picture);
+// True when the crop leaves part of the picture out (an empty crop is the whole picture).
+bool IsCropped(const SlidePicture& picture);
 // Rotation, then mirror (left to right).
 void ApplyOrientation(const SlidePicture& picture, WinBitmap& bitmap);
 // Brightness, contrast and saturation when one differs from 50.

@@ -1,8 +1,11 @@
 #include "moviebuilder/textbox/TextBoxOutput.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "content/TAGShapes.h"
+#include "content/TextBoxField.h"
 #include "moviebuilder/fonts/MovieFonts.h"
 #include "swf/Filters.h"
 #include "swf/Placement.h"
@@ -14,8 +17,8 @@ constexpr int kYProperty = 1;
 constexpr int kAlphaProperty = 6;
 constexpr std::uint16_t kTextDepth = 3;
 constexpr std::uint16_t kPreviousTextDepth = 4;
-// The player draws a field's first line this many pixels below the field's top.
-constexpr int kFieldGutter = 2;
+// The players draw a field's first line this many pixels below the field's top.
+constexpr int kFieldGutterPixels = kFieldGutter / 20;
 
 void CollectFaces(MovieFonts& fonts, const TagObjectList& list) {
     for (const auto& object : list.GetObjects()) {
@@ -65,7 +68,7 @@ void PushFieldTop(swf::FActionList& a, const FieldMetrics& m) {
     a.ActionMultiply();
     a.PushInt(2);
     a.ActionDivide();
-    a.PushInt(m.centre - kFieldGutter);
+    a.PushInt(m.centre - kFieldGutterPixels);
     a.ActionAdd();
 }
 
@@ -114,25 +117,29 @@ void CollectFontText(FlashSlideShow& movie, const std::vector<const TagObjectLis
 }
 
 int CountMovieLines(const TAGTextBox& box, FlashSlideShow& movie, std::wstring& text, const RECT& area) {
-    const int frameHeight = FrameHeight(movie);
-    const double s = 480.0 / std::max(1, movie.GetHeight());
-    const RECT space{0, 0, LONG(std::lround(s * (area.right - area.left))),
-                     LONG(std::lround(s * (area.bottom - area.top)))};
-    const RECT r = box.GetPixelRect(space);
-    const int margin = int(std::trunc(frameHeight / 9600.0 * box.margin));
-    const int width = std::max(0, int(r.right - r.left) - 2 * margin);
-
+    const TextBoxField field = box.MovieField(area, FrameHeight(movie));
     MovieFonts& fonts = movie.Fonts();
     fonts.AddFace(box.font);
-    fonts.AddFaceText(width, box.font, text, box.rightToLeft);
-    // Widths as the movie's field measures them: the embedded glyphs' advances.
-    const FlashFace& face = fonts.GetFace(box.font);
-    const double scale = std::max(1, box.font.size) / double(kFaceCellHeight);
-    auto advance = [&](wchar_t code) {
-        const FaceGlyph* glyph = code <= 0xFFFF ? face.FindCode(std::uint16_t(code)) : nullptr;
-        return glyph ? glyph->key.advance * scale : 0.0;
-    };
-    return int(WrapTextLines(text, width, advance).size());
+    FlashFace& face = fonts.GetFace(box.font);
+    face.AddText(text, FaceUnitsRoom(field), box.rightToLeft);
+    // The lines as the players wrap the field: the embedded glyphs' advances at the field's
+    // font height, the room between its gutters.
+    const double twipsPerUnit = std::max(0, field.fontHeight) / double(kFaceCellHeight);
+    int lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        const std::wstring_view paragraph = std::wstring_view(text).substr(start, end - start);
+        auto advance = [&](std::size_t i, double x) {
+            if (paragraph[i] == L'\t') return FieldTabAdvance(x);
+            const FaceGlyph* glyph = face.FindCode(std::uint16_t(paragraph[i]));
+            return glyph ? glyph->key.advance * twipsPerUnit : 0.0;
+        };
+        lines += int(FieldLines(paragraph, field.Room(), advance).size());
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return lines;
 }
 
 int CountSlideLines(const TAGTextBox& box, std::wstring& text, FlashSlideShow& movie,
@@ -201,11 +208,8 @@ std::uint16_t AddTextBoxToMovie(const TAGTextBox& box, FlashSlideShow& movie, co
 
     const std::wstring text = StripCarriageReturns(box.text);
     const bool variables = HasTextVariable(text);
-    const int d = int(std::trunc(frameHeight / 9600.0 * box.margin * 20));
-    const int shift = box.font.alignment == FontProps::kLeft    ? d
-                      : box.font.alignment == FontProps::kRight ? -d
-                                                                : 0;
-    const swf::FRect bounds(shift, 0, w + shift, h);
+    const TextBoxField place = box.MovieField(area, frameHeight);
+    const swf::FRect bounds(place.left - kFieldGutter, 0, place.right + kFieldGutter, place.height);
 
     auto defineField = [&](const char* name) {
         auto* field = fonts.DefineTextField(box.font, frameHeight, name, bounds.xmin, bounds.ymin,
@@ -219,7 +223,7 @@ std::uint16_t AddTextBoxToMovie(const TAGTextBox& box, FlashSlideShow& movie, co
     if (!variables) {
         std::wstring codes = text;
         const int lines = CountMovieLines(box, movie, codes, area);
-        const int y = (m.centre - (lines * m.lineHeight) / 2 - kFieldGutter) * 20;
+        const int y = (m.centre - (lines * m.lineHeight) / 2 - kFieldGutterPixels) * 20;
         field->SetInitialText(codes);
         auto* place = sprite->PlaceObject(field->id, kTextDepth, 0, y);
         if (font.dropShadow) AddShadow(*place, m.shadow);

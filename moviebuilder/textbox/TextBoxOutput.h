@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/TAGTextBox.h"
-#include "content/TextBoxLayout.h"
 #include "content/TagObjectList.h"
 #include "showcore/TextVariables.h"
 #include "moviebuilder/movie/FlashSlideShow.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -20,6 +21,8 @@ namespace swfplayer {
 
 Player::Player() {
     watch_.Pause();  // it runs while the player's calls do
+    watch_.SetMemoryBound(&memory_);
+    drawing_.SetMemoryBound(&memory_);
 }
 
 Player::~Player() {
@@ -29,10 +32,14 @@ Player::~Player() {
 class Player::Running {
   public:
     explicit Running(Player& player) : player_(player), scope_(player.watch_, EndWork, &player) {
-        if (player_.running_++ == 0) player_.watch_.Resume();
+        if (player_.running_++ > 0) return;
+        player_.watch_.Resume();
+        player_.memory_.Resume();
     }
     ~Running() {
-        if (--player_.running_ == 0) player_.watch_.Pause();
+        if (--player_.running_ > 0) return;
+        player_.watch_.Pause();
+        player_.memory_.Pause();
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
@@ -50,6 +57,18 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
     throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__,
                          why == platform::WorkEnd::Stopping ? "the player is stopping"
                                                             : "the work ran past the time it may take");
+}
+
+void Player::EndOverMemory(void* player) {
+    auto& p = *static_cast<Player*>(player);
+    if (p.budget_) p.budget_->Fail();  // stopped at the end of the call whoever catches it
+    throw MemoryExceeded();
+}
+
+std::size_t Player::MemoryBackstop() const {
+    const auto sum = [](std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; };
+    const std::size_t budgets = sum(limits_.memory, limits_.scripts.memory);
+    return sum(sum(budgets, budgets / 8), std::size_t(128) << 20);
 }
 
 std::int64_t Player::LoadTime() const {
@@ -125,6 +144,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         watch_.Allow(LoadTime());
     }
     Unload();
+    // Counted from what the process holds now (a host's own memory, a movie before this one),
+    // and only while the player's calls run (not what its host makes between them).
+    if (!host_) memory_.Allow(MemoryBackstop(), EndOverMemory, this);
     budget_ = host_ ? host_->budget_ : std::make_shared<MemoryBudget>(limits_.memory);
     movie_ = Movie::Load(std::move(bytes), limits_.movie, budget_);
     load::ResolveImports(*movie_, folder, limits_.movie);
@@ -486,6 +508,9 @@ void Player::LoadLevels() {
     avm1::Interp& engine = scripts_->Engine();
     for (std::size_t i = 0; i < due.size(); ++i) {
         if (engine.StopRequested()) return;  // the program is ending: nothing more loads
+        // A movie past its memory is stopped once the tick is done: nothing more loads (a
+        // load refused past it read up to what was left before it was refused).
+        if (budget_->Spent()) return;
         if (engine.Spent()) {
             // The tick's budget is spent: the loads left wait first for a tick that can pay
             // them (a level asked for again since takes the last request).

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ResidentMemory.h"
 #include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/MemoryBudget.h"
 #include "platform/swfplayer/movie/Movie.h"
@@ -66,6 +67,14 @@ class Player {
     // why, what it made is let go, and nothing of it runs or draws again (the view shows its
     // background). Never the program.
     bool Halted() const { return halted_; }
+    // Behind the budgets, the process's resident memory: once it has grown by more than
+    // MemoryBackstop during the player's calls since the movie started (what the host makes
+    // between them does not count), the movie's work ends at its next checkpoint as past its
+    // budget (read at most once a millisecond), so that memory no charge covers still stops
+    // near the budgets. The budgets (the movie's and its scripts') with an eighth more and
+    // 128 MB: what the allocator keeps beyond what the charges count, the caches of glyphs and
+    // fonts, a frame's layers, code first run.
+    std::size_t MemoryBackstop() const;
     // What the movie and its levels hold outside the scripts' heap (null without a movie).
     const MemoryBudget* Budget() const { return budget_.get(); }
 
@@ -175,6 +184,8 @@ class Player {
     // work ends through it (EndWork).
     class Running;
     static void EndWork(void* player, platform::WorkEnd why);
+    // The process past the memory backstop: ends the work as a charge past the budget does.
+    static void EndOverMemory(void* player);
     // Stops the movie for good (see Halted).
     void Halt(const std::string& why);
     // Lets the movie's work go; movieToo: the movie read and its log too (else it stays,
@@ -208,7 +219,8 @@ class Player {
     // What watches the movie's work (level 0's; the levels run under it): the scripts' budgets
     // and what runs with them, and the drawing of a frame.
     platform::WorkWatch watch_, drawing_;
-    int running_ = 0;  // calls of the player under way (see Running)
+    platform::MemoryBound memory_;  // what both look at (MemoryBackstop)
+    int running_ = 0;               // calls of the player under way (see Running)
     // The program's stop flag, a level's its host's.
     const std::atomic<bool>* StopFlag() const { return host_ ? host_->stopFlag_ : stopFlag_; }
     bool Stopping() const { return StopFlag() && StopFlag()->load(std::memory_order_relaxed); }

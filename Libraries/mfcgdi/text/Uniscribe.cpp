@@ -97,6 +97,7 @@ bool UniscribeRun::SplitToWidth(int width, bool forced, UniscribeRun& remainder)
 
     remainder = UniscribeRun{};
     remainder.text = text.substr(std::size_t(i));
+    remainder.start = start + std::size_t(i);
     remainder.analysis = analysis;
     remainder.style = style;
     text.resize(std::size_t(i));
@@ -143,6 +144,7 @@ void UniscribeText::Itemize(const SCRIPT_CONTROL* control, const SCRIPT_STATE& s
             UniscribeRun run;
             run.text = line.substr(std::size_t(items[k].iCharPos),
                                    std::size_t(items[k + 1].iCharPos - items[k].iCharPos));
+            run.start = position + std::size_t(items[k].iCharPos);
             run.analysis = items[k].a;
             run.style = style;
             run.hardBreakBefore = k == 0;

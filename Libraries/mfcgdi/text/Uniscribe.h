@@ -58,6 +58,9 @@ struct UniscribeRun {
     bool softBreakBefore = false;  // starts a line made by wrapping
     bool hardBreakBefore = false;  // starts a line after a line break of the text
     std::wstring text;
+    // Where the run's characters start in the text (the space that stands for an empty
+    // line starts where the line does, and has no character there).
+    std::size_t start = 0;
     SCRIPT_ANALYSIS analysis;
     UniscribeStyle* style = nullptr;  // not owned
     std::vector<WORD> glyphs;

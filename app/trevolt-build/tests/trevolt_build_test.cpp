@@ -434,6 +434,68 @@ TEST_F(TrevoltBuild, HugePicturesAreDecodedAtTheSizeShownOrRefused) {
     }
 }
 
+// A slide whose picture's size is damaged (a header claiming a screen of 20,000 x 1 pixels
+// over a frame of one pixel, a crop of one row) or is far thinner than its place: the failed
+// file names the slide and says in words what is wrong, the short text of the fault kept
+// last; the other slides are built.
+TEST_F(TrevoltBuild, APictureOfADamagedSizeIsNamedBySlideAndSaidInWords) {
+    const auto claiming = [&](const std::string& name, int width, int height) {
+        std::string gif = UniformGif(1, 1);
+        gif.replace(6, 4, Le16(width) + Le16(height));  // the screen the header claims
+        std::ofstream(dir_ / name, std::ios::binary) << gif;
+        return At(name);
+    };
+    const std::string red = Picture("r.jpg", 0xFF0000);
+    ASSERT_EQ(RunBuild(red + " " + Picture("g.jpg", 0x00FF00) + " -o " + At("base.swf") + " --save " +
+                       At("base.trv"))
+                  .status,
+              0);
+    {
+        CTrevoltDoc document;
+        document.OpenShow(FromNativePath((dir_ / "base.trv").string()));
+        document.GetSlide(1).picture.crop = RECT{0, 100, 640, 101};
+        document.SaveShow(FromNativePath((dir_ / "row.trv").string()));
+    }
+    const struct {
+        std::string args;
+        std::string picture;
+        std::string said;
+    } cases[] = {
+        {red + " " + claiming("wide.gif", 20000, 1), "wide.gif",
+         "Slide 2's picture is 20,000 x 1 pixels, too thin to be shown at 320 x 240 pixels: it would be less "
+         "than a pixel high (impossible resize)"},
+        {"--move pan " + red + " " + claiming("tall.gif", 1, 3000), "tall.gif",
+         "Slide 2's picture is 1 x 3,000 pixels, too thin to fill 320 x 240 pixels: it would be "
+         "320 x 960,000 pixels, past the 30,000 pixels a side the program holds (picture too large)"},
+        {At("row.trv"), "g.jpg",
+         "Slide 2's picture, cropped to 640 x 1 pixels, is too thin to be shown at 320 x 240 pixels: "
+         "it would be less than a pixel high (impossible resize)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome built = RunBuild("--size 320x240 " + c.args + " -o " + At("d.swf"));
+        EXPECT_EQ(built.status, 3) << built.out;
+        const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+        EXPECT_EQ(report["slides"].toArray().size(), 1) << built.out;
+        const QJsonArray failed = report["failed"].toArray();
+        ASSERT_EQ(failed.size(), 1) << built.out;
+        EXPECT_EQ(failed[0].toObject()["path"].toString().toStdString(), (dir_ / c.picture).string());
+        EXPECT_EQ(failed[0].toObject()["message"].toString().toStdString(), c.said);
+    }
+}
+
+// A picture thin enough for its slide but too thin for a thumbnail (1,000 x 5 pixels is less
+// than a pixel high at 160 x 160) is shown all the same, and the show is saved.
+TEST_F(TrevoltBuild, APictureTooThinForAThumbnailIsStillShown) {
+    std::ofstream(dir_ / "thin.gif", std::ios::binary) << UniformGif(1000, 5);
+    const Outcome built = RunBuild(Picture("r.jpg", 0xFF0000) + " " + At("thin.gif") + " -o " + At("t.swf") +
+                                   " --save " + At("t.trv"));
+    EXPECT_EQ(built.status, 0) << built.out;
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(built.out)).object();
+    EXPECT_EQ(report["slides"].toArray().size(), 2) << built.out;
+    EXPECT_TRUE(fs::exists(dir_ / "t.trv"));
+}
+
 // A progressive picture of some 30,000 scans, each a pass over its 4,096 x 4,096 pixels for a
 // decoder (a minute of processor time), is refused from its markers: a failed file, named with
 // why, the rest of the show built, in a small part of that time.

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -277,3 +280,85 @@ TEST_F(FileDialogTest, FolderBrowserKeepsInsideItsRootAndMayForbidNewFolders) {
 }
 
 }  // namespace
+
+// Keys as the user types them, to the control with the keyboard focus.
+void PressKey(int key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &release);
+}
+
+// The view of the dialog's files (the list or the details) once it shows the entry of that
+// name in that folder (read in the background) in the active window, with the keyboard's
+// focus on that entry but the entry not chosen, as the focus coming by Tab leaves the first
+// one: the events are run until then, a hang guard far beyond.
+QAbstractItemView* FocusedOn(QFileDialog& dialog, const QString& folder, const QString& name) {
+    QAbstractItemView* view = nullptr;
+    for (const char* viewName : {"listView", "treeView"})
+        if (auto* found = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(viewName));
+            found && found->isVisible())
+            view = found;
+    QModelIndex entry;
+    const auto shown = [&] {
+        if (!view || !dialog.isActiveWindow() || dialog.directory().absolutePath() != folder) return false;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            if (const QModelIndex at = view->model()->index(row, 0, view->rootIndex()); at.data() == name)
+                entry = at;
+        return entry.isValid();
+    };
+    for (int i = 0; i < 1'000'000 && !shown(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!entry.isValid()) return nullptr;
+    view->setFocus(Qt::TabFocusReason);
+    view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::Clear);
+    return view;
+}
+
+// Both choosers in both views by the keyboard alone: in the files, Return on the folder under
+// the focus enters it, and Return on the picture or sound under the focus there opens it,
+// neither of them chosen before.
+TEST_F(FileDialogTest, ReturnOpensTheFolderAndTheFileUnderTheFocus) {
+    std::ofstream(root_ / "sub" / "song.mp3") << "x";
+    const struct {
+        const wchar_t* title;
+        const wchar_t* filter;
+        bool several;
+        DWORD view;
+        std::string chosen;
+    } cases[] = {
+        {L"Insert Slide", kPictures, true, 4, "sub/d.jpg"},
+        {L"Insert Slide", kPictures, true, 2, "sub/d.jpg"},
+        {L"Open Sound File", L"Sound Files (*.wav;*.mp3)\0*.wav;*.mp3\0", false, 4, "sub/song.mp3"},
+        {L"Open Sound File", L"Sound Files (*.wav;*.mp3)\0*.wav;*.mp3\0", false, 2, "sub/song.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.title).toStdString() + " in view " + std::to_string(c.view));
+        std::wstring folder = Program();
+        FileDialogState state{};
+        state.viewMode = c.view;
+        FileDialog dialog(c.title, state, folder);
+        Drive([&](QFileDialog& d) {
+            d.activateWindow();
+            QAbstractItemView* view = FocusedOn(d, Native(), "sub");
+            if (!view) return false;
+            EXPECT_FALSE(view->selectionModel()->hasSelection());
+            PressKey(Qt::Key_Return);
+            view =
+                FocusedOn(d, Native("sub"), QString::fromStdString(fs::path(c.chosen).filename().string()));
+            if (!view) return false;
+            EXPECT_FALSE(view->selectionModel()->hasSelection());
+            PressKey(Qt::Key_Return);
+            return false;  // the keys alone open it
+        });
+        std::vector<std::wstring> paths;
+        if (c.several) {
+            ASSERT_TRUE(dialog.GetOpenPaths(paths, c.filter));
+        } else {
+            paths.resize(1);
+            ASSERT_TRUE(dialog.GetOpenPath(paths[0], c.filter));
+        }
+        EXPECT_EQ(paths, std::vector<std::wstring>{Program(c.chosen)});
+    }
+}

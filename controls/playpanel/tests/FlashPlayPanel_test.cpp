@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -112,6 +114,15 @@ TEST(FlashPlayPanelTest, EveryHostsBarHasItsButtons) {
         for (int y = 0; y < c.image.height(); ++y)
             for (int x = 0; x < c.image.width(); ++x) opaque += qAlpha(normal.GetImage(0).pixel(x, y)) == 255;
         EXPECT_GT(opaque, 10) << c.barSpec.bitmapId;
+        // Each has a name for screen readers, the decoration at the bar's ends too.
+        std::vector<QAbstractButton*> buttons = {panel.Bar().LeftEnd(), panel.Bar().RightEnd()};
+        for (int i = 0; i < c.buttons; ++i) buttons.push_back(panel.Bar().Button(i));
+        for (QAbstractButton* button : buttons) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->role(), QAccessible::Button);
+            EXPECT_FALSE(node->text(QAccessible::Name).isEmpty()) << c.barSpec.bitmapId;
+        }
     }
 }
 

@@ -95,6 +95,25 @@ TEST(TagPlacement, LayoutScalesObjectsAndPlacesTheStrip) {
     EXPECT_DOUBLE_EQ(c.canvas->Scale(), 0.5);
 }
 
+TEST(TagPlacement, ATextBoxBreaksItsLinesWhereTheMovieDoesAtEverySize) {
+    Canvas c(0);
+    // The text is 321 pixels wide in the 640 x 480 movie, its box's field holds 316.
+    c.objects.Append(Box(RECT{2500, 4000, 7500, 6000}, L"Grüße vom Meer – Sommer 2026"));
+    const auto& box = static_cast<const TAGTextBox&>(c.objects[0]);
+    const auto lines = [&] {
+        const QRect d = c.canvas->DisplayRect();
+        const auto rects = box.MeasureCharacters(RECT{d.left(), d.top(), d.right() + 1, d.bottom() + 1});
+        int count = 1;
+        for (std::size_t i = 1; i < box.text.size(); ++i) count += rects[i].top() != rects[i - 1].top();
+        return count;
+    };
+    for (const QSize size : {QSize(644, 504), QSize(404, 324), QSize(291, 231), QSize(1284, 984)}) {
+        c.canvas->setFixedSize(size);
+        c.Picture();
+        EXPECT_EQ(lines(), 2) << size.width();
+    }
+}
+
 TEST(TagPlacement, TabWalksDownTheListAndLeavesAtBothEnds) {
     Canvas c;
     std::vector<TandGObj*> focused;

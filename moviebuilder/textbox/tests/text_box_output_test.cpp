@@ -162,12 +162,12 @@ TEST(TextBoxOutput, LinesCountAsTheFieldWrapsThem) {
         {L"", 1},
         {L"One line", 1},
         {L"Two\nlines", 2},
-        {L"Incomprehensibilities", 1},  // wider than the box, not cut
-        // The long word alone, then about 13 characters a line.
+        {L"Incomprehensibilities", 2},  // wider than the room: cut where it passes it
+        // The long word cut, its end beside the first words, then about 13 characters a line.
         {L"Incomprehensibilities and then some more words that wrap", 4},
     };
     TAGTextBox box = Box(L"");
-    box.rect = RECT{1000, 1000, 3500, 5000};  // 160 pixels wide, 150 after the margins
+    box.rect = RECT{1000, 1000, 3500, 5000};  // 160 pixels wide, 156 between the field's gutters
     box.font.size = 24;
     for (const Case& c : cases) {
         std::wstring text = c.text;

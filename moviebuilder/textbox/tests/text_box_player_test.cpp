@@ -14,9 +14,14 @@
 #include "moviebuilder/driver/CreateShow.h"
 #include "moviebuilder/driver/tests/BuildFixture.h"
 #include "moviebuilder/textbox/TextBoxOutput.h"
+#include "moviebuilder/textbox/tests/InkLines.h"
 #include "tests/conformance/tests/Rig.h"
 
 namespace fs = std::filesystem;
+
+using inklines::Describe;
+using inklines::Inked;
+using inklines::InkLines;
 
 namespace {
 
@@ -54,29 +59,6 @@ class BoxShow : public CreateShow {
     bool placed_ = false;
 };
 
-bool Inked(QRgb p) {
-    return qGray(p) < 128;
-}
-
-// The inked rows of a region split into lines (runs of inked rows), each line's ink box.
-std::vector<QRect> InkLines(const QImage& image, const QRect& region) {
-    std::vector<QRect> lines;
-    QRect current;
-    for (int y = region.top(); y <= region.bottom(); ++y) {
-        QRect row;
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (Inked(image.pixel(x, y))) row |= QRect(x, y, 1, 1);
-        if (row.isEmpty()) {
-            if (!current.isEmpty()) lines.push_back(current);
-            current = QRect();
-        } else {
-            current |= row;
-        }
-    }
-    if (!current.isEmpty()) lines.push_back(current);
-    return lines;
-}
-
 // The share of a's inked pixels with ink of b within one pixel.
 double Covered(const QImage& a, const QImage& b, const QRect& region) {
     int inked = 0, covered = 0;
@@ -102,13 +84,6 @@ QImage Drawing(const std::vector<TAGTextBox>& boxes) {
     QPainter painter(&image);
     for (const TAGTextBox& box : boxes) box.Draw(painter, RECT{0, 0, kStageWidth, kStageHeight}, nullptr);
     return image;
-}
-
-std::string Describe(const std::vector<QRect>& lines) {
-    std::ostringstream out;
-    for (const QRect& r : lines)
-        out << "(" << r.left() << "," << r.top() << "," << r.right() << "," << r.bottom() << ") ";
-    return out.str();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ResidentMemory.h"
 #include "platform/swfplayer/avm1/Frame.h"
 
 namespace swfplayer::avm1 {
@@ -100,6 +101,7 @@ void Interp::Poll() {
     pollIn_ = kPollEvery;
     if (watch_->StopRequested()) EndScript(platform::WorkEnd::Stopping);
     if (watch_->OverTime()) EndScript(platform::WorkEnd::OverTime);
+    if (const platform::MemoryBound* memory = watch_->Memory()) memory->Check();
 }
 
 void Interp::EndScript(platform::WorkEnd why) {

@@ -16,6 +16,10 @@ bool Leaving(const DisplayObject& o) {
 }
 
 constexpr int kMaxNesting = 256;
+// A static text's hit test in the scripts' action units: each glyph counted, placed and looked
+// at, and the path elements walked (a few nanoseconds each).
+constexpr std::uint64_t kGlyphHitUnits = 2;
+constexpr std::uint64_t kElementsAUnit = 4;
 
 // Joins boxes that may be empty (a point or a line still counts).
 void Join(QRectF& box, bool& any, const QRectF& add) {
@@ -133,9 +137,25 @@ bool Hits(const DisplayObject& o, QPointF stage, QTransform world, bool asMask, 
         bool invertible = false;
         const QPointF inText = text.matrix.inverted(&invertible).map(local);
         if (!invertible || !text.bounds.contains(inText)) return false;
-        for (const TextRun& run : LayoutStaticText(o.runtime.GetMovie(), text))
-            if (run.path.contains(inText)) return true;
-        return false;
+        // A text the player does not draw has nothing to hit. The glyphs are walked in place,
+        // each paid for from the tick's budget as a script's actions would be.
+        const Movie& movie = o.runtime.GetMovie();
+        std::uint64_t glyphs = 0, walked = 0;
+        for (const TextRecord& rec : text.records) glyphs += rec.glyphs.size();
+        bool hit = false;
+        if (StaticTextElements(movie, text) <= kMaxStaticTextElements)
+            VisitStaticText(movie, text, [&](const StaticGlyph& g) {
+                bool invertible = false;
+                const QPointF inGlyph = g.at.inverted(&invertible).map(inText);
+                if (!invertible || !g.outline->bounds.contains(inGlyph)) return true;
+                const QPainterPath& outline = g.outline->Outline().all;
+                walked += std::uint64_t(outline.elementCount());
+                hit = outline.contains(inGlyph);
+                return !hit;
+            });
+        if (o.runtime.workHandler)
+            o.runtime.workHandler((glyphs + text.records.size()) * kGlyphHitUnits + walked / kElementsAUnit);
+        return hit;
     }
     QRectF box;
     return Bounds(o, true, 0, box) && box.contains(local);

@@ -182,7 +182,11 @@ class FontFace {
             QTransform t;
             t.translate(baseline.x(), baseline.y());
             t.scale(scale_, scale_);
-            path.addPath(t.map(font_->glyphs[g]->Outline().all));
+            const QPainterPath& outline = font_->glyphs[g]->Outline().all;
+            AppendPath(path, t.map(outline));
+            // Some nanoseconds an element; what the layout holds is charged once it is made, so
+            // the memory the process holds is looked at meanwhile.
+            platform::Checkpoint(64 * std::uint64_t(outline.elementCount()));
             return;
         }
         if (device_ && !std::iswspace(c)) {
@@ -197,7 +201,7 @@ class FontFace {
                 },
                 made);
             outlinesMade_ += made;
-            path.addPath(glyph.translated(baseline));
+            AppendPath(path, glyph.translated(baseline));
         }
     }
 
@@ -244,28 +248,47 @@ QRectF ImageSymbolBounds(const Movie& movie, const std::wstring& src) {
     return QRectF(0, 0, size.width() * 20.0, size.height() * 20.0);
 }
 
-std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text) {
-    std::vector<TextRun> runs;
+void VisitStaticText(const Movie& movie, const TextCharacter& text,
+                     const std::function<bool(const StaticGlyph&)>& visit) {
     for (const TextRecord& rec : text.records) {
         const FontCharacter* font = FindFont(movie, rec.font);
         if (!font) continue;
-        TextRun run;
-        run.color = rec.color;
-        run.path.setFillRule(Qt::OddEvenFill);
         const float scale = rec.height / font->emSize;
         float x = rec.x;
         for (const TextGlyph& g : rec.glyphs) {
             if (g.index >= 0 && g.index < static_cast<int>(font->glyphs.size())) {
-                QTransform t;
-                t.translate(x, rec.y);
-                t.scale(scale, scale);
-                run.path.addPath(t.map(font->glyphs[g.index]->Outline().all));
+                const Shape& outline = *font->glyphs[std::size_t(g.index)];
+                if (!visit({&outline, QTransform(scale, 0, 0, scale, x, rec.y), rec.color})) return;
+                // Walking a glyph's outline takes some nanoseconds an element.
+                platform::Checkpoint(64 * std::uint64_t(outline.Outline().all.elementCount()));
             }
             x += g.advance;
         }
-        runs.push_back(std::move(run));
     }
-    return runs;
+}
+
+std::size_t StaticTextElements(const Movie& movie, const TextCharacter& text) {
+    std::size_t elements = 0;
+    for (const TextRecord& rec : text.records) {
+        const FontCharacter* font = FindFont(movie, rec.font);
+        if (!font) continue;
+        for (const TextGlyph& g : rec.glyphs)
+            if (g.index >= 0 && g.index < static_cast<int>(font->glyphs.size()))
+                elements += std::size_t(font->glyphs[std::size_t(g.index)]->Outline().all.elementCount());
+        platform::Checkpoint(rec.glyphs.size());
+    }
+    return elements;
+}
+
+QPainterPath StaticTextOutline(const Movie& movie, const TextCharacter& text) {
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    ReservePath(out, qsizetype(StaticTextElements(movie, text)) + 1);  // and the first move
+    VisitStaticText(movie, text, [&out](const StaticGlyph& g) {
+        out.addPath(g.at.map(g.outline->Outline().all));
+        return true;
+    });
+    return out;
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,29 @@ struct TextRun {
     QColor color;
 };
 
-std::vector<TextRun> LayoutStaticText(const Movie& movie, const TextCharacter& text);
+// A glyph of a static text where its record places it: drawn and hit from its font's own
+// outline, never copied into one path of the text (a few kilobytes of records of 255 glyphs
+// each, all of a font's largest outline, would make a path of hundreds of millions of
+// elements).
+struct StaticGlyph {
+    const Shape* outline;  // the font's glyph
+    QTransform at;         // glyph units to the text's twips
+    QColor color;
+};
+// Visits the glyphs of text in order (one its font lacks is passed over) until visit returns
+// false. Between glyphs it looks whether the work is to end (platform::Checkpoint).
+void VisitStaticText(const Movie& movie, const TextCharacter& text,
+                     const std::function<bool(const StaticGlyph&)>& visit);
+// The path elements of the text's glyph outlines, each glyph counted where it is placed: what
+// drawing or hitting it walks.
+std::size_t StaticTextElements(const Movie& movie, const TextCharacter& text);
+// A static text of more is not drawn, hit or used as a mask (said once in the log): a frame of
+// it takes up to a second or so to draw at large sizes (and what takes longer, the frame's time
+// ends); a long page of a font's most intricate glyphs takes a fifth of it.
+inline constexpr std::size_t kMaxStaticTextElements = std::size_t(1) << 21;
+// The text's glyph outlines as one path (for masks and hit areas), of a text within
+// kMaxStaticTextElements: throws std::bad_alloc when the memory for it cannot be had.
+QPainterPath StaticTextOutline(const Movie& movie, const TextCharacter& text);
 
 // The symbol an img source names by its linkage name when the field can draw it (a shape or
 // a bitmap), and its bounds in twips (empty when none).

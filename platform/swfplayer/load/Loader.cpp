@@ -51,18 +51,25 @@ Loader::Result Loader::Read(const Waiting& w) const {
 
 std::vector<Loader::Result> Loader::Tick() {
     std::vector<Result> done;
-    std::uint64_t bytes = 0;
-    for (auto it = waiting_.begin(); it != waiting_.end() && bytes < limits_.bytesPerTick;) {
-        if (it->due > tick_) {
-            ++it;
-            continue;
-        }
-        done.push_back(Read(*it));
-        it = waiting_.erase(it);
-        bytes += done.back().bytes.size();
-    }
-    ++tick_;
+    while (std::optional<Result> r = Next()) done.push_back(std::move(*r));
+    EndTick();
     return done;
+}
+
+std::optional<Loader::Result> Loader::Next() {
+    if (bytesThisTick_ >= limits_.bytesPerTick) return std::nullopt;
+    const auto due =
+        std::find_if(waiting_.begin(), waiting_.end(), [this](const Waiting& w) { return w.due <= tick_; });
+    if (due == waiting_.end()) return std::nullopt;
+    Result r = Read(*due);
+    waiting_.erase(due);
+    bytesThisTick_ += r.bytes.size();
+    return r;
+}
+
+void Loader::EndTick() {
+    ++tick_;
+    bytesThisTick_ = 0;
 }
 
 }  // namespace swfplayer::load

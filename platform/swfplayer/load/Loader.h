@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ class Loader {
     // The end of a tick: completes the requests due, in the order made (those past the
     // tick's bytes wait for the next).
     std::vector<Result> Tick();
+    // The same one request at a time, for a caller that may leave the rest for the next tick:
+    // the next request due within the tick's bytes (none when there is none), then EndTick.
+    std::optional<Result> Next();
+    void EndTick();
     std::size_t Outstanding() const { return waiting_.size(); }
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -58,6 +63,7 @@ class Loader {
     std::deque<Waiting> waiting_;
     std::uint64_t nextId_ = 1;
     std::uint64_t tick_ = 0;
+    std::uint64_t bytesThisTick_ = 0;  // read since the tick's first Next
 };
 
 }  // namespace swfplayer::load

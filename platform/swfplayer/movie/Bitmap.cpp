@@ -32,16 +32,24 @@ struct ZStream {
 }  // namespace
 
 std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit) {
+    std::vector<std::uint8_t> out;
+    InflateInto(data, limit, out);
+    return out;
+}
+
+void InflateInto(std::span<const std::uint8_t> data, std::size_t limit, std::vector<std::uint8_t>& out) {
     ZStream stream;
     z_stream& z = stream.z;
     if (inflateInit(&z) != Z_OK) SWFPLAYER_THROW("swfplayer::Inflate", "zlib cannot start");
     stream.open = true;
-    std::vector<std::uint8_t> out;
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(data.size(), 0xffffffffu));
+    const std::size_t start = out.size();
+    limit = std::min(limit, SIZE_MAX - start) + start;
     int status = Z_OK;
     while (status != Z_STREAM_END && out.size() < limit) {
-        // The vector grows by itself, twice its size at a time; each block is inflated into it.
+        // The vector grows by itself, twice its size at a time, past the room reserved; each
+        // block is inflated into it.
         const std::size_t at = out.size();
         const std::size_t block = std::min(kInflateBlock, limit - at);
         out.resize(at + block);
@@ -54,7 +62,6 @@ std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_
             SWFPLAYER_THROW("swfplayer::Inflate", "damaged zlib data");
         platform::Checkpoint(block - z.avail_out);
     }
-    return out;
 }
 
 std::vector<std::uint8_t> CleanJpeg(std::span<const std::uint8_t> tables,

@@ -21,6 +21,10 @@ constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 // damaged data or output over the limit. Between blocks of output it looks whether it is to
 // end (platform::Checkpoint).
 std::vector<std::uint8_t> Inflate(std::span<const std::uint8_t> data, std::size_t limit);
+// The same, the output going after what out holds, into the room it has reserved as long as
+// that lasts (a body charged to a budget before it is inflated grows nowhere else). What came
+// out before damaged data stays in out.
+void InflateInto(std::span<const std::uint8_t> data, std::size_t limit, std::vector<std::uint8_t>& out);
 
 // A JPEG stream made decodable: the erroneous end-and-start marker pairs old movies put
 // between their table and image parts (or in front) are dropped, and tables, when given,

@@ -955,33 +955,34 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
     movie->version = file[3];
     const std::size_t declared = byteorder::LoadLE32(file.data() + 4);
     if (sig == 'C') {
-        std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
-        // A byte more than the budget could make room for (the pictures its movies hold let
-        // go) is enough to refuse the movie.
-        const MemoryBudget& budget = *movie->budget_;
-        const std::size_t room = budget.Room() + std::min(budget.CachedBytes(), budget.Used());
-        const std::size_t roomForBody = room - std::min<std::size_t>(room, 8);
-        if (roomForBody < limit) limit = roomForBody + 1;
-        std::vector<std::uint8_t> body;
+        // The body is charged at the length the header declares (it is not inflated past it)
+        // before a byte of it is inflated, and inflated into that room alone: one the budget
+        // has no room for (the pictures its movies hold let go first) is refused unread, and
+        // none is held twice.
+        const std::size_t limit = std::min(limits.bytes, std::max<std::size_t>(declared, 8)) - 8;
+        movie->charge_.Set(8 + limit);
+        std::vector<std::uint8_t> whole;
+        whole.reserve(8 + limit);
+        whole.assign(file.begin(), file.begin() + 8);
         try {
-            body = Inflate(std::span(file).subspan(8), limit);
+            InflateInto(std::span(file).subspan(8), limit, whole);
         } catch (const WorkEndedError&) {
             throw;
         } catch (const MovieError&) {
             movie->Note("the compressed body is damaged; playing what came out");
+            whole.resize(8);
         }
-        if (body.empty()) SWFPLAYER_THROW("swfplayer::Movie::Load", "the compressed body yields nothing");
-        file.resize(8);
-        file.insert(file.end(), body.begin(), body.end());
-        file[0] = 'F';
+        if (whole.size() == 8)
+            SWFPLAYER_THROW("swfplayer::Movie::Load", "the compressed body yields nothing");
+        whole[0] = 'F';
+        file = std::move(whole);
     } else if (file.size() > limits.bytes) {
         SWFPLAYER_THROW("swfplayer::Movie::Load", "movie larger than the player's cap");
     }
-    if (declared < file.size()) {  // bytes past the length
-        file.resize(std::max<std::size_t>(declared, 8));
-        file.shrink_to_fit();
-    }
-    movie->charge_.Add(file.capacity());
+    if (declared < file.size()) file.resize(std::max<std::size_t>(declared, 8));  // bytes past the length
+    // A header that declared more than came (or bytes past the length) leaves room unused.
+    if (file.capacity() - file.size() > file.size() / 8) file.shrink_to_fit();
+    movie->charge_.Set(file.capacity());
     movie->bytes_ = std::move(file);
     movie->byteLength = movie->bytes_.size();
     Reader r(movie->bytes_.data(), movie->bytes_.size());

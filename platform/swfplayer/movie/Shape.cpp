@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <numeric>
 
+#include "platform/ResidentMemory.h"
 #include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/movie/Reader.h"
@@ -228,12 +231,6 @@ std::size_t OutlineBytes(const std::vector<StyleGroup>& groups, const std::vecto
     return OutlineBytes(edges, groups.size(), styles);
 }
 
-// A path's elements are reserved before they are added: QPainterPath does not survive a
-// failed allocation while it grows, reserve throws std::bad_alloc.
-void Reserve(QPainterPath& path, qsizetype elements) {
-    if (elements > 0) path.reserve(static_cast<int>(std::min<qsizetype>(elements, INT_MAX)));
-}
-
 // The edges starting at each point, in the order they are taken, with the first of them
 // that may still be unused: used edges are passed over once, so that many edges from one
 // point (a drawing's lines back to where it began) cost no more than their number. Found
@@ -307,7 +304,7 @@ QPainterPath JoinContours(const std::vector<Edge>& list, bool winding) {
     path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
     qsizetype elements = 0;
     for (std::size_t k = 0; k < order.size(); ++k) elements += Elements(list[order[k]]) + (opens[k] ? 2 : 0);
-    Reserve(path, elements);
+    ReservePath(path, elements);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Edge& e = list[order[k]];
         if (opens[k]) {
@@ -327,6 +324,30 @@ Edge Reversed(const Edge& e) {
 }
 
 }  // namespace
+
+// Past this a block is weighed against the work's memory bound before it is taken.
+constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
+
+void ReservePath(QPainterPath& path, qsizetype elements) {
+    if (elements <= path.capacity()) return;
+    if (elements > INT_MAX) throw std::bad_alloc();
+    const std::size_t bytes = std::size_t(elements) * sizeof(QPainterPath::Element);
+    // A large block is first weighed against the memory the work may hold: the copy a
+    // growing path makes of itself would pass it between two of its checkpoints.
+    if (bytes >= kLargeBlock) platform::CheckMemoryFor(bytes);
+    // The block is asked for here, where a failure throws, then given back for the path to
+    // take: nothing else runs on this thread between.
+    void* room = std::malloc(bytes);
+    if (!room) throw std::bad_alloc();
+    std::free(room);
+    path.reserve(static_cast<int>(elements));
+}
+
+void AppendPath(QPainterPath& path, const QPainterPath& more) {
+    const qsizetype need = qsizetype(path.elementCount()) + more.elementCount() + 1;  // and a first move
+    if (need > path.capacity()) ReservePath(path, std::max(need, 2 * qsizetype(path.capacity())));
+    path.addPath(more);
+}
 
 ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,
                           bool winding) {
@@ -351,7 +372,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         std::vector<QPointF> lineEnd(group.lines.size(), QPointF(NAN, NAN));
         // Twice over the edges: the lines' elements counted and reserved, then added.
         for (const bool add : {false, true}) {
-            for (std::size_t i = 0; add && i < lines.size(); ++i) Reserve(lines[i], lineElements[i]);
+            for (std::size_t i = 0; add && i < lines.size(); ++i) ReservePath(lines[i], lineElements[i]);
             std::fill(lineEnd.begin(), lineEnd.end(), QPointF(NAN, NAN));
             for (const std::uint32_t at : ofGroup[g]) {
                 const Edge& e = edges[at];
@@ -382,7 +403,7 @@ ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vect
         for (std::size_t i = 0; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) out.layers[g].lines.push_back({&group.lines[i], std::move(lines[i])});
     }
-    Reserve(out.all, allElements);
+    ReservePath(out.all, allElements);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         std::vector<QPainterPath>& filled = filledOf[g];
         for (std::size_t i = 0; i < filled.size(); ++i) {

@@ -125,6 +125,15 @@ class Shape {
 ShapeOutline BuildOutline(const std::vector<StyleGroup>& groups, const std::vector<Edge>& edges,
                           bool winding = false);
 
+// Makes room in path for elements elements before they are added, so that adding them
+// allocates nothing more; throws std::bad_alloc when the memory cannot be had. Qt's own
+// growth of a path does not survive a failed allocation (QtGui is built without exceptions
+// and writes through the null pointer it gets), so what may be large is reserved here first.
+void ReservePath(QPainterPath& path, qsizetype elements);
+// Adds more's elements to path, its room grown first as ReservePath grows it (twice what the
+// path holds, as Qt grows it), so that a path grown glyph by glyph throws instead.
+void AppendPath(QPainterPath& path, const QPainterPath& more);
+
 class MorphShape {
   public:
     // version 1 or 2 (DefineMorphShape, DefineMorphShape2); charged as Shape::Read, with the

@@ -175,7 +175,7 @@ void Renderer::Draw(QPainter& painter, const Runtime& runtime, const QTransform&
     groups_.clear();  // a frame left unfinished leaves its layers behind
     if (noted_ != movie_) {
         noted_ = movie_;
-        notedBudget_ = notedSize_ = notedObjects_ = false;
+        notedBudget_ = notedSize_ = notedObjects_ = notedText_ = false;
     }
     frameWork_ = maxFrameWork_;
     objectWork_ = kMaxFrameObjects;
@@ -299,7 +299,7 @@ void Renderer::DrawContent(QPainter& p, const DisplayObject& object, const QTran
             return;
         case ObjectType::Text: {
             const auto& text = *static_cast<const TextCharacter*>(object.character);
-            DrawRuns(p, StaticTextRuns(object.runtime.GetMovie(), text), text.matrix * world, color);
+            DrawStaticText(p, object.runtime.GetMovie(), text, text.matrix * world, color);
             return;
         }
         case ObjectType::EditText: {
@@ -504,10 +504,34 @@ void Renderer::DrawVideo(QPainter& p, const VideoObject& video, const QTransform
     p.restore();
 }
 
-const std::vector<TextRun>& Renderer::StaticTextRuns(const Movie& movie, const TextCharacter& text) {
-    auto it = texts_.find(&text);
-    if (it == texts_.end()) it = texts_.emplace(&text, LayoutStaticText(movie, text)).first;
-    return it->second;
+bool Renderer::StaticTextShown(const Movie& movie, const TextCharacter& text) {
+    auto it = textElements_.find(&text);
+    if (it == textElements_.end()) it = textElements_.emplace(&text, StaticTextElements(movie, text)).first;
+    if (it->second <= kMaxStaticTextElements) return true;
+    Note(notedText_, "a static text of " + std::to_string(it->second) +
+                         " path elements is not drawn (the player draws " +
+                         std::to_string(kMaxStaticTextElements) + " at most)");
+    return false;
+}
+
+void Renderer::DrawStaticText(QPainter& p, const Movie& movie, const TextCharacter& text,
+                              const QTransform& world, const ColorTransform& color) {
+    if (!StaticTextShown(movie, text)) return;
+    const QRectF device(0, 0, p.device()->width(), p.device()->height());
+    QColor last;
+    QBrush brush;
+    VisitStaticText(movie, text, [&](const StaticGlyph& g) {
+        const QTransform at = g.at * world;
+        // A glyph off the picture costs nothing to leave out.
+        if (!at.mapRect(g.outline->bounds).intersects(device)) return true;
+        if (g.color != last || brush.style() == Qt::NoBrush) {
+            last = g.color;
+            brush = QBrush(color.Apply(g.color));
+        }
+        p.setWorldTransform(at);
+        p.fillPath(g.outline->Outline().all, brush);
+        return true;
+    });
 }
 
 void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
@@ -901,8 +925,8 @@ QPainterPath Renderer::Coverage(const DisplayObject& object, const QTransform& w
     }
     if (object.type == ObjectType::Text) {
         const auto& text = *static_cast<const TextCharacter*>(object.character);
-        for (const TextRun& run : StaticTextRuns(object.runtime.GetMovie(), text))
-            out.addPath((text.matrix * world).map(run.path));
+        if (StaticTextShown(object.runtime.GetMovie(), text))
+            out.addPath((text.matrix * world).map(StaticTextOutline(object.runtime.GetMovie(), text)));
         return out;
     }
     if (object.type == ObjectType::EditText) {
@@ -977,8 +1001,8 @@ QPainterPath Renderer::CharacterCoverage(const Movie& movie, std::uint16_t id, c
             return world.map(static_cast<const MorphCharacter*>(c)->morph->At(0).Outline().all);
         case CharacterKind::Text: {
             const auto& text = *static_cast<const TextCharacter*>(c);
-            for (const TextRun& run : StaticTextRuns(movie, text))
-                out.addPath((text.matrix * world).map(run.path));
+            if (StaticTextShown(movie, text))
+                out.addPath((text.matrix * world).map(StaticTextOutline(movie, text)));
             return out;
         }
         case CharacterKind::EditText:

@@ -3,7 +3,8 @@
 // lines), texts, video pictures, colour transforms, clip layers as masks; filters, blend
 // modes and cached pictures through an offscreen layer per object, within a frame's budget
 // of work.
-// Outlines are built once per character; text layouts once per field text.
+// Outlines are built once per character; text layouts once per field text; a static text's
+// glyphs are drawn from its fonts' outlines where they stand.
 
 #include <QPainter>
 #include <QTransform>
@@ -113,7 +114,10 @@ class Renderer {
     // have no movie of their own.
     QPainterPath CharacterCoverage(const Movie& movie, std::uint16_t id, const QTransform& world, int nesting,
                                    int& budget);
-    const std::vector<TextRun>& StaticTextRuns(const Movie& movie, const TextCharacter& text);
+    // Whether a static text is within what the player draws (noted once when not).
+    bool StaticTextShown(const Movie& movie, const TextCharacter& text);
+    void DrawStaticText(QPainter& p, const Movie& movie, const TextCharacter& text, const QTransform& world,
+                        const ColorTransform& color);
     // The parts of a mask, each filled by its own rule.
     void MaskParts(const DisplayObject& object, const QTransform& world, bool evenHidden,
                    std::vector<QPainterPath>& parts);
@@ -123,7 +127,7 @@ class Renderer {
     std::vector<const Movie*> framed_;
     float stageScale_ = 1;
     QTransform stage_;  // stage twips to device pixels
-    std::unordered_map<const TextCharacter*, std::vector<TextRun>> texts_;
+    std::unordered_map<const TextCharacter*, std::size_t> textElements_;  // StaticTextElements
     int nesting_ = 0;
     double maxFrameWork_ = kMaxFrameWork;
     double frameWork_ = 0;  // pixel passes the frame's layers and filters may still make
@@ -139,7 +143,7 @@ class Renderer {
     const std::atomic<bool>* stop_ = nullptr;
     std::vector<QImage*> groups_;   // the layers being drawn into, innermost last
     const Movie* noted_ = nullptr;  // the movie the flags below are for
-    bool notedBudget_ = false, notedSize_ = false, notedObjects_ = false;
+    bool notedBudget_ = false, notedSize_ = false, notedObjects_ = false, notedText_ = false;
     QImage uncached_;  // a colour-transformed picture the budget had no room to keep
     const BitmapCharacter* uncachedOf_ = nullptr;
     ColorTransform uncachedTransform_;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/swfplayer/tests/HostileMovie.h"
+#include "platform/swfplayer/tests/TagWriter.h"
 
 namespace {
 
 using hostile::kMargin;
+using hostile::kMB;
 using hostile::kSeconds;
 using hostile::Row;
 using hostile::ScriptMovie;
@@ -128,6 +130,80 @@ std::vector<Row> StormRows() {
     return rows;
 }
 
+// Movies whose few compressed bytes make much: 2,000,000 frames (the player keeps the first
+// 16,000), one frame of 2,000,000 commands, a body of one tag no player knows.
+std::vector<std::uint8_t> FramesMovie() {
+    tagwriter::Tags tags;
+    for (int f = 1; f < 2'000'000; ++f) tags.Add(1, {});
+    return tags.Compressed();
+}
+std::vector<std::uint8_t> CommandsMovie() {
+    tagwriter::Tags tags;
+    for (int c = 0; c < 2'000'000; ++c) tags.Add(28, {1, 0});  // RemoveObject2 of depth 1
+    return tags.Compressed();
+}
+std::vector<std::uint8_t> BodyMovie(std::size_t bytes) {
+    tagwriter::Tags tags;
+    tags.Add(777, std::vector<std::uint8_t>(bytes, 0));
+    return tags.Compressed();
+}
+
+// Large loads asked for at once on the first tick, into count levels from 1 or count clips: a
+// tick completes the loads its budget pays for (each charged by its length and what it made),
+// the rest wait for the ticks after; a compressed body is charged at its declared length before
+// it is inflated, into that room alone, so one that does not fit is refused unread; and once
+// the movie's memory is spent nothing more loads. The scripts' budget is narrowed to a fifth,
+// so that a tick that spends it takes longer than any one of these loads.
+struct Large {
+    const char* name;
+    std::vector<std::uint8_t> (*movie)();
+    int count;
+    bool clips;
+    std::size_t memory;  // the movie's budget
+    const char* line;    // and whether it is stopped by it
+    bool halted;
+};
+const Large kLarge[] = {
+    {"frames_2000000_into_16_levels", FramesMovie, 16, false, 128 * kMB, "", false},
+    {"frame_commands_2000000_into_16_levels", CommandsMovie, 16, false, 128 * kMB,
+     "the movie holds too much memory", true},
+    {"body_of_60_MB_into_16_clips", [] { return BodyMovie(60 * kMB); }, 16, true, 256 * kMB,
+     "movies and pictures loaded into clips hold too much", false},
+    {"body_of_250_MB_into_levels_1_to_8", [] { return BodyMovie(250 * kMB); }, 8, false, 300 * kMB,
+     "the movie holds too much memory", true},
+};
+
+std::vector<Row> LargeRows() {
+    std::vector<Row> rows;
+    for (const Large& large : kLarge) {
+        const std::string load = large.clips ? "this.createEmptyMovieClip('c' + i, i).loadMovie('large.swf');"
+                                             : "loadMovieNum('large.swf', i);";
+        const std::vector<std::uint8_t> asking =
+            ScriptMovie("var t = 0; this.onEnterFrame = function () { if (t++ == 0) for (var i = 1; i <= " +
+                        std::to_string(large.count) + "; ++i) " + load + " };");
+        auto make = large.movie;
+        const std::size_t memory = large.memory;
+        Row row{large.name,
+                [asking] { return asking; },
+                large.line,
+                large.halted,
+                memory + kMargin,
+                kSeconds,
+                [make, memory] {
+                    hostile::Setup setup;
+                    setup.ticks = 6;
+                    setup.limits.memory = memory;
+                    setup.limits.scripts.actions = 20'000'000;
+                    setup.files = {{"large.swf", make()}};
+                    return setup;
+                }};
+        row.tickRatio = 2.5;
+        row.boundLongestTick = true;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace
 
 class HostileLoads : public HostileMovies {};
@@ -137,3 +213,5 @@ TEST_P(HostileLoads, StayWithinTheirBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HostileLoads, ::testing::ValuesIn(StormRows()), hostile::RowName);
+
+INSTANTIATE_TEST_SUITE_P(Large, HostileLoads, ::testing::ValuesIn(LargeRows()), hostile::RowName);

@@ -238,21 +238,24 @@ void RunLoads(avm1::Interp& in) {
         in.Log(a.why);
     } catch (const avm1::ScriptThrow&) {
     }
-    std::vector<load::Loader::Result> done = state.loader->Tick();
-    if (done.empty()) return;
-    std::vector<LoadState::Waiting> due;
-    for (const load::Loader::Result& r : done) {
-        auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
-                               [&](const LoadState::Waiting& w) { return w.id == r.id; });
-        if (it == state.waiting.end()) continue;
-        due.push_back(*it);
-        state.waiting.erase(it);
-    }
-    for (std::size_t i = 0, k = 0; i < done.size(); ++i) {
-        const load::Loader::Result& r = done[i];
-        if (k >= due.size() || due[k].id != r.id) continue;
+    // One load at a time, each paid from the tick's budget as it completes: once the budget is
+    // spent the loads left wait for a tick that can pay them, and once the movie's memory is
+    // spent (it is stopped at the end of the tick) nothing more loads.
+    const std::shared_ptr<MemoryBudget> memory = HostOf(in).Budget();
+    struct TickEnd {
+        load::Loader& loader;
+        ~TickEnd() { loader.EndTick(); }
+    } tickEnd{*state.loader};
+    while (!in.Spent() && !(memory && memory->Spent())) {
         if (in.StopRequested()) return;  // the program is ending: nothing more completes
-        const LoadState::Waiting w = due[k++];
+        const std::optional<load::Loader::Result> next = state.loader->Next();
+        if (!next) return;
+        const load::Loader::Result& r = *next;
+        const auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
+                                     [&](const LoadState::Waiting& w) { return w.id == r.id; });
+        if (it == state.waiting.end()) continue;
+        const LoadState::Waiting w = *it;
+        state.waiting.erase(it);
         if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {
             switch (w.kind) {

@@ -5,6 +5,7 @@
 // and anything else or a damaged file leaves the clip as it was, with a note.
 #include <algorithm>
 
+#include "platform/ByteOrder.h"
 #include "platform/swfplayer/load/Imports.h"
 #include "platform/swfplayer/movie/Bitmap.h"
 #include "platform/swfplayer/movie/Error.h"
@@ -124,7 +125,11 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
     try {
         switch (KindOf(r.bytes)) {
             case Content::Movie: {
-                if (!Room(state, size)) {
+                // A compressed movie holds what its header declares (it is not inflated past it).
+                const std::size_t length = r.bytes[0] == 'C' && size >= 8
+                                               ? std::max<std::size_t>(size, byteorder::LoadLE32(&r.bytes[4]))
+                                               : size;
+                if (!Room(state, length)) {
                     why = "movies and pictures loaded into clips hold too much";
                     break;
                 }
@@ -134,10 +139,9 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                 std::shared_ptr<Movie> movie = Movie::Load(r.bytes, limits, clip->runtime.SharedBudget());
                 in.Spend(movie->LoadUnits());
                 load::ResolveImports(*movie, r.path.parent_path(), limits);
-                const std::size_t length = movie->byteLength;
-                Hold(state, movie, length);
+                Hold(state, movie, movie->byteLength);
                 placed = clip->runtime.LoadMovieInto(*clip, movie, FileUrl(r));
-                if (placed) placed->loadedBytes = length;
+                if (placed) placed->loadedBytes = movie->byteLength;
                 if (!placed)
                     why = clip->runtime.ObjectsAlive() >= Runtime::kMaxObjects
                               ? "no room for another object"
