@@ -14,7 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import CONVERT, WAIT, repeat_until, wait_for  # noqa: E402
+from xdisplay import CONVERT, repeat_until, wait_for  # noqa: E402
 from accessibility import AccessibleDesktop, accessible_nodes, find_node, press_in_background  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD = sys.argv[1:3]
@@ -97,7 +97,7 @@ class EditUnderX(unittest.TestCase):
 
         before = wait_for(transition_text)
         self.assertIsNotNone(before, "the slide bar shows no transition time")
-        spin = find_node(app, name="Transition time", timeout=WAIT)
+        spin = find_node(app, name="Transition time")
         self.assertIsNotNone(spin, "no transition time up-down on the bus")
         # Its upper half steps the time up.
         repeat_until(lambda: self.click(spin, 0.25), lambda: transition_text() not in (None, before))

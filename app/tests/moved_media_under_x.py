@@ -46,7 +46,7 @@ class MovedMediaUnderX(unittest.TestCase):
                              "the show did not open with its files found")
         self.publish()
 
-    def holding(self, text, timeout=60):
+    def holding(self, text, timeout=None):
         """The shown dialog or message box with a node whose name starts with the text,
         waited for."""
         def find():
@@ -93,7 +93,7 @@ class MovedMediaUnderX(unittest.TestCase):
         prompt = self.holding("Matching file name found.")
         self.assertIsNotNone(prompt, "no replace prompt")
         # The search runs in that window: its status bar names the folder searched.
-        self.assertIsNotNone(find_node(window, "label", starts=f"Searching: {self.found}", timeout=60),
+        self.assertIsNotNone(find_node(window, "label", starts=f"Searching: {self.found}"),
                              "the search says nothing in the window")
         self.press(prompt, "Yes to All")
         # Everything was found: the search is not offered again.

@@ -42,7 +42,7 @@ class ObjectsUnderX(unittest.TestCase):
         return [(o["type"], o.get("text")) for o in slide["objects"]["objects"]]
 
     def showing(self, node):
-        return wait_for(lambda: node.getState().contains(self.pyatspi.STATE_SHOWING), timeout=60)
+        return wait_for(lambda: node.getState().contains(self.pyatspi.STATE_SHOWING))
 
     def add_text_box(self, show):
         """Trevolt on the show with the first slide's sheet open on its objects page, a text
@@ -69,9 +69,9 @@ class ObjectsUnderX(unittest.TestCase):
                 except Exception:
                     pass
             return None
-        canvas = wait_for(canvas_node, timeout=60)
+        canvas = wait_for(canvas_node)
         self.assertIsNotNone(canvas, "the objects page's canvas is not on the bus")
-        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box"), timeout=60),
+        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box")),
                         f"the canvas does not describe a focused text box: {canvas.description!r}")
         return trevolt, app, sheet, opener, canvas
 
@@ -85,9 +85,9 @@ class ObjectsUnderX(unittest.TestCase):
         menu_bar = find_node(app.getChildAtIndex(0), "menu bar")
         press(find_node(menu_bar, "menu item", "File"))
         save = find_node(menu_bar, "menu item", "Save")
-        self.assertTrue(wait_for(lambda: save.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60))
+        self.assertTrue(wait_for(lambda: save.getState().contains(pyatspi.STATE_SENSITIVE)))
         press(save)
-        self.assertEqual(wait_for(lambda: self.objects(show), lambda o: o == want, timeout=60), want)
+        self.assertEqual(wait_for(lambda: self.objects(show), lambda o: o == want), want)
 
     def test_text_box_journey(self):
         trevolt, app, sheet, opener, canvas = self.add_text_box("trip")
@@ -112,14 +112,14 @@ class ObjectsUnderX(unittest.TestCase):
         self.screen.xdotool("type", "--delay", "60", "there")
         self.screen.xdotool("key", "Escape")
         said = "Text box: Hello\nthere"
-        self.assertEqual(wait_for(lambda: canvas.description, lambda d: d == said, timeout=60), said)
+        self.assertEqual(wait_for(lambda: canvas.description, lambda d: d == said), said)
         self.assertTrue(self.screen.windows("^Slide Properties", trevolt.pid), "the sheet closed")
         # F2 goes on at the end of the text.
         self.screen.xdotool("key", "F2")
         self.screen.xdotool("type", "--delay", "60", "!")
         self.screen.xdotool("key", "Escape")
         said += "!"
-        self.assertEqual(wait_for(lambda: canvas.description, lambda d: d == said, timeout=60), said)
+        self.assertEqual(wait_for(lambda: canvas.description, lambda d: d == said), said)
         self.assertTrue(self.screen.windows("^Slide Properties", trevolt.pid), "the sheet closed")
         self.ok_and_save(trevolt, app, sheet, opener, "keys", [(0, "Hello\nthere!")])
         self.check_movie("keys", "keys-before")

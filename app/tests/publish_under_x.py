@@ -6,7 +6,7 @@ trevolt-build makes of the same show; Self Playing Show writes a program that ca
 movie and plays it in Halvex's window when the user answers Yes; Screen Saver writes one
 that installs itself under the typed name and plays in the window XScreenSaver names; Video
 writes an AVI of the typed size and rate as ffprobe reads it; View > Preview Show plays
-the show, its time running, and Next, once paused, shows another slide. After the Flash
+the show, its time running, and a step, once paused, shows another slide. After the Flash
 file, the self-playing show, the screen saver and the video the status bar says what was
 written and where (for the screen saver also where it installed itself and how
 XScreenSaver takes it). Apart, a session that shows the slide list, opens the Preview and
@@ -28,8 +28,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import (WAIT, close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
-                      write_red_and_blue)
+from xdisplay import (close_window, exited, red_or_blue, repeat_until, wait_for,  # noqa: E402
+                      wait_for_settled, write_red_and_blue)
 from accessibility import (AccessibleDesktop, accessible_nodes, application, find_node, labelled_by, press,  # noqa: E402
                            press_in_background)
 
@@ -132,7 +132,7 @@ class PublishUnderX(unittest.TestCase):
                 _, dialog = self.dialog("Publish Video")
                 avi = find_node(dialog, "radio button", "AVI")
                 press(avi)
-                self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED), timeout=30))
+                self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED)))
                 self.press_button(dialog, "OK")
                 self.save_as("Save Video As...", "trip", f"{self.root}/quiet")
                 self.assertTrue(wait_for(lambda: os.path.exists(f"{self.root}/quiet.avi")), "no video written")
@@ -181,7 +181,7 @@ class PublishUnderX(unittest.TestCase):
             press(node)
         item = find_node(node, "menu item", path[-1])
         self.assertIsNotNone(item, path[-1])
-        self.assertTrue(wait_for(lambda: item.getState().contains(self.pyatspi.STATE_SENSITIVE), timeout=60),
+        self.assertTrue(wait_for(lambda: item.getState().contains(self.pyatspi.STATE_SENSITIVE)),
                         f"{path[-1]} stays disabled")
         press_in_background(item)
 
@@ -209,7 +209,7 @@ class PublishUnderX(unittest.TestCase):
         if proposed is not None:
             self.assertEqual(field.queryText().getText(0, -1), proposed, field.name)
         field.queryComponent().grabFocus()
-        self.assertTrue(wait_for(lambda: field.getState().contains(self.pyatspi.STATE_FOCUSED), timeout=30),
+        self.assertTrue(wait_for(lambda: field.getState().contains(self.pyatspi.STATE_FOCUSED)),
                         field.name)
         self.keys("ctrl+a")
         self.screen.xdotool("type", "--delay", "20", text)
@@ -256,7 +256,7 @@ class PublishUnderX(unittest.TestCase):
         # Asked whether to play it once it is written; Yes starts it.
         question = find_node(self.app, "alert",
                              where=lambda node: find_node(node, "label", starts="The self-playing slide show was",
-                                                          timeout=0) is not None, timeout=WAIT)
+                                                          timeout=0) is not None)
         self.assertIsNotNone(question, "no question after the self-playing show was written")
         program = f"{self.root}/Beach Show.exe"
         # The status bar says where it went, as for the other kinds of publishing.
@@ -324,7 +324,7 @@ class PublishUnderX(unittest.TestCase):
             for process in (saver, host):
                 if process is not None:
                     process.terminate()
-                    process.wait(WAIT)
+                    exited(process)
 
     def xscreensaver_runs(self, line, installed):
         """The line, put as it is among the programs of ~/.xscreensaver, runs the installed
@@ -382,16 +382,16 @@ class PublishUnderX(unittest.TestCase):
         window, dialog = self.dialog("Publish Video")
         avi = find_node(dialog, "radio button", "AVI")
         press(avi)
-        self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED), timeout=30))
+        self.assertTrue(wait_for(lambda: avi.getState().contains(self.pyatspi.STATE_CHECKED)))
         # The frame sizes in their order; the fourth is 352 x 288.
         sizes = find_node(dialog, "combo box", where=lambda node: labelled_by(node, "Frame Size"))
         self.assertIsNotNone(sizes)
         # A list box takes the keyboard through its label's mnemonic ("Frame Si&ze").
         self.screen.xdotool("windowfocus", "--sync", window)
         self.keys("alt+z")
-        self.assertTrue(wait_for(lambda: sizes.getState().contains(self.pyatspi.STATE_FOCUSED), timeout=30))
+        self.assertTrue(wait_for(lambda: sizes.getState().contains(self.pyatspi.STATE_FOCUSED)))
         self.keys("Home", "Down", "Down", "Down")
-        self.assertEqual(wait_for(lambda: sizes.name, lambda name: name == "352 x 288", timeout=30), "352 x 288")
+        self.assertEqual(wait_for(lambda: sizes.name, lambda name: name == "352 x 288"), "352 x 288")
         rate = find_node(dialog, "text", "Frame Rate")
         self.type_into(rate, "15")
         self.press_button(dialog, "OK")
@@ -418,16 +418,21 @@ class PublishUnderX(unittest.TestCase):
         started = wait_for(lambda: time_text.name, lambda t: t not in ("", "00:00:00"))
         self.assertNotIn(started, ("", "00:00:00"))
         self.assertNotEqual(wait_for(lambda: time_text.name, lambda t: t != started), started, "the time stands")
-        # Paused (its button shows it pushed), Next shows another slide. The movie may stand
-        # before its first slide ("0") or on either slide.
+        # Paused (its button shows it pushed), a step shows another slide: the next one, or on
+        # the last slide the one before. Where the pause lands, read once it has settled, is
+        # the machine's: before the first slide ("0") or on either slide.
         pause = find_node(preview, "push button", "Pause")
         press(pause)
         self.assertTrue(wait_for(lambda: pause.getState().contains(self.pyatspi.STATE_PRESSED)), "not paused")
-        shown = slide_text.name
-        self.press_button(preview, "Step forward one slide")
-        after = wait_for(lambda: slide_text.name, lambda t: t != shown and t in ("1", "2"))
-        self.assertNotEqual(after, shown, "Next did not change the slide")
-        self.assertIn(after, ("1", "2"))
+        shown = wait_for_settled(lambda: slide_text.name, lambda t: t in ("0", "1", "2"), reads=3)
+        self.assertIn(shown, ("0", "1", "2"))
+        if shown == "2":
+            step, wanted = "Step back one slide", ("1",)
+        else:
+            step, wanted = "Step forward one slide", ("2",) if shown == "1" else ("1", "2")
+        self.press_button(preview, step)
+        after = wait_for(lambda: slide_text.name, lambda t: t in wanted)
+        self.assertIn(after, wanted, f"{step} on slide {shown} did not change the slide")
         self.press_button(preview, "Close")
         self.gone("Preview")
 

@@ -48,7 +48,7 @@ class ScreenReaderUnderX(unittest.TestCase):
 
     def becomes(self, node, state, present=True):
         """Waits until the node has (or lacks) the state; whether it does then."""
-        return wait_for(lambda: self.has(node, state) == present, timeout=60)
+        return wait_for(lambda: self.has(node, state) == present)
 
     def saved(self):
         dump = subprocess.run([TRVDUMP, f"{self.root}/trip.trv"], capture_output=True, text=True, check=True)
@@ -84,7 +84,7 @@ class ScreenReaderUnderX(unittest.TestCase):
             at = menu.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
             self.assertTrue(placed(at.x, at.y), f"{key}: the menu opened at {at.x}, {at.y}")
             self.screen.xdotool("key", "Escape")
-            self.assertTrue(wait_for(lambda: not self.has(menu, self.pyatspi.STATE_SHOWING), timeout=60))
+            self.assertTrue(wait_for(lambda: not self.has(menu, self.pyatspi.STATE_SHOWING)))
 
     def give_focus(self, window):
         """The window's keyboard focus, as a window manager gives it back to a window (the
@@ -185,7 +185,7 @@ class ScreenReaderUnderX(unittest.TestCase):
         frame = app.getChildAtIndex(0)
         slides = find_node(frame, "list", "Slides")
         self.assertIsNotNone(slides, "the slide list has no name")
-        self.assertTrue(wait_for(lambda: slides.childCount == 2, timeout=60))
+        self.assertTrue(wait_for(lambda: slides.childCount == 2))
         return trevolt, app, window, frame, slides
 
     def test_pop_ups_and_the_slide_bar(self):
@@ -201,14 +201,14 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.assertTrue(self.becomes(spin, pyatspi.STATE_ENABLED))
         value = spin.queryValue()
         shown = self.saved()["slides"][0]["movement"]["showTime"] // 10
-        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == shown, timeout=60), shown)
+        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == shown), shown)
         self.assertEqual((value.minimumValue, value.maximumValue), (0, 10000))
         value.currentValue = 550
-        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == 550, timeout=60), 550)
+        self.assertEqual(wait_for(lambda: value.currentValue, lambda v: v == 550), 550)
 
         # The slide list's context menu: a pop-up on the bus whose "Flag Slide" flags the slide.
         def flag_item():
-            menu = repeat_until(lambda: self.click(first, "3"), lambda: self.popup(app, "popup menu"), timeout=60)
+            menu = repeat_until(lambda: self.click(first, "3"), lambda: self.popup(app, "popup menu"))
             self.assertIsNotNone(menu, "the context menu is not on the bus")
             item = find_node(menu, "menu item", "Flag Slide")
             self.assertIsNotNone(item, [name for _, name, _ in accessible_tree(menu)])
@@ -217,11 +217,11 @@ class ScreenReaderUnderX(unittest.TestCase):
         menu, item = flag_item()
         self.assertFalse(self.has(item, pyatspi.STATE_CHECKED))
         press(item)
-        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING), timeout=60))
+        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING)))
         menu, item = flag_item()
         self.assertTrue(self.becomes(item, pyatspi.STATE_CHECKED), "Flag Slide did not flag the slide")
         self.screen.xdotool("key", "Escape")
-        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING), timeout=60))
+        self.assertTrue(wait_for(lambda: not self.has(menu, pyatspi.STATE_SHOWING)))
 
         # From the keyboard the same menu opens at the focused slide, wherever the mouse is.
         self.screen.xdotool("mousemove", "5", "5")
@@ -245,7 +245,7 @@ class ScreenReaderUnderX(unittest.TestCase):
                     show["show"]["preload"]["style"]["barColour"], objects and objects[0]["background"]["glyph"])
 
         want = (5500, True, RED, self.glyph)
-        self.assertEqual(wait_for(kept, lambda k: k == want, timeout=60), want)
+        self.assertEqual(wait_for(kept, lambda k: k == want), want)
 
         # The detailed list's strip over the focused slide: its controls on the bus, with the
         # slide bar's "Options...", while the list has the focus: the dialogs before left the
@@ -254,8 +254,7 @@ class ScreenReaderUnderX(unittest.TestCase):
         press(find_node(menu_bar, "menu item", "Detailed List"))
         # The menu the bus chose from stays open until Escape, as it would for a click.
         repeat_until(lambda: self.screen.xdotool("key", "Escape"), lambda: not matching_nodes(
-            app, lambda node: node.getRoleName() == "popup menu" and self.has(node, pyatspi.STATE_SHOWING)),
-            timeout=60)
+            app, lambda node: node.getRoleName() == "popup menu" and self.has(node, pyatspi.STATE_SHOWING)))
         self.give_focus(window)
         self.click(slides.getChildAtIndex(0))  # from the menu bar to the list
         area = slides.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -279,8 +278,7 @@ class ScreenReaderUnderX(unittest.TestCase):
         press(find_node(menu_bar, "menu item", "Detailed List"))
         first = slides.getChildAtIndex(0)
         # The first click may only close the menu.
-        self.assertTrue(repeat_until(lambda: self.click(first), lambda: self.has(first, pyatspi.STATE_SELECTED),
-                                     timeout=60), "the click did not select the first slide")
+        self.assertTrue(repeat_until(lambda: self.click(first), lambda: self.has(first, pyatspi.STATE_SELECTED)), "the click did not select the first slide")
         strip = find_node(frame, "frame", where=lambda node: node.name == first.name.split(". ", 1)[-1]
                           and any(node.getChildAtIndex(i).getRoleName() == "spin button"
                                   for i in range(node.childCount)))
@@ -303,10 +301,9 @@ class ScreenReaderUnderX(unittest.TestCase):
         elsewhere = self.screen.find_window("^elsewhere$")  # Xt sets no process id
         self.assertIsNotNone(elsewhere, "no other window")
         repeat_until(lambda: self.screen.xdotool("windowfocus", elsewhere),
-                     lambda: not self.has(strip, showing), timeout=60)
+                     lambda: not self.has(strip, showing))
         self.assertFalse(self.has(strip, showing), "the strip stayed while another window had the focus")
-        repeat_until(lambda: self.screen.xdotool("windowfocus", window), lambda: self.has(strip, showing),
-                     timeout=60)
+        repeat_until(lambda: self.screen.xdotool("windowfocus", window), lambda: self.has(strip, showing))
         self.assertTrue(self.has(strip, showing), "the strip did not come back with the focus")
 
     def show_properties(self, app, trevolt):
@@ -346,7 +343,7 @@ class ScreenReaderUnderX(unittest.TestCase):
 
         def pick_red(palette):
             press(find_node(palette, "radio button", "Red"))
-            self.assertTrue(wait_for(lambda: not self.has(palette, pyatspi.STATE_SHOWING), timeout=60),
+            self.assertTrue(wait_for(lambda: not self.has(palette, pyatspi.STATE_SHOWING)),
                             "the palette stayed")
 
         # The bar's colour is none of the 40: the keyboard starts on the first, none is marked.
@@ -388,10 +385,10 @@ class ScreenReaderUnderX(unittest.TestCase):
                     pass  # gone while it was read
             return None
 
-        canvas = wait_for(canvas_node, timeout=60)
+        canvas = wait_for(canvas_node)
         self.assertIsNotNone(canvas, "the objects page's canvas is not on the bus")
         area = canvas.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box"), timeout=60))
+        self.assertTrue(wait_for(lambda: (canvas.description or "").startswith("Text box")))
         self.screen.xdotool("mousemove", str(area.x + area.width // 2), str(area.y + (area.height - 20) // 2),
                             "click", "1", "mousemove", "5", "5")
         self.keyboard_menu(app, "Select All", lambda x, y: (area.x <= x < area.x + area.width
@@ -404,15 +401,14 @@ class ScreenReaderUnderX(unittest.TestCase):
         self.assertIsNotNone(chooser, f"the shape chooser is not on the bus: {self.windows(app)}")
         grid = find_node(chooser, "list", "Shapes")
         self.assertIsNotNone(grid)
-        self.assertTrue(wait_for(lambda: grid.childCount > 3, timeout=60))
+        self.assertTrue(wait_for(lambda: grid.childCount > 3))
         # The program's shapes from '!' on, each said by what it shows: the fourth, '$', a diamond.
         cell = grid.getChildAtIndex(3)
         self.assertEqual(cell.name, "Diamond")
         self.glyph = ord("$")
         press(cell)  # a cell's one action: toggle its selection
         self.assertTrue(self.becomes(cell, pyatspi.STATE_SELECTED))
-        repeat_until(lambda: self.screen.xdotool("key", "Return"), lambda: not chooser_opener.is_alive(),
-                     timeout=60)
+        repeat_until(lambda: self.screen.xdotool("key", "Return"), lambda: not chooser_opener.is_alive())
         self.assertFalse(chooser_opener.is_alive(), "Return did not take the shape")
         press(find_node(sheet, "push button", "OK"))
         self.assertEqual(wait_for(lambda: self.screen.windows("^Slide Properties", trevolt.pid), lambda w: not w), [])

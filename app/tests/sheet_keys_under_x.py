@@ -55,22 +55,22 @@ class SheetKeysUnderX(unittest.TestCase):
             for key, step in PAGE_KEYS * 2:
                 index = (index + step) % len(pages)
                 self.screen.xdotool("key", key)
-                self.assertEqual(wait_for(current, lambda page: page == pages[index], timeout=60), pages[index],
+                self.assertEqual(wait_for(current, lambda page: page == pages[index]), pages[index],
                                  f"{key} from {pages[(index - step) % len(pages)]}")
             return pages[index]
 
         self.screen.xdotool("windowfocus", "--sync", window)
-        start = wait_for_settled(current, timeout=60)
+        start = wait_for_settled(current)
         self.assertIsNotNone(start)
         walk(start)
 
         # From OK, first back round the first page: OK keeps the focus.
         ok = find_node(sheet, "push button", "OK")
         ok.queryComponent().grabFocus()
-        self.assertTrue(wait_for(lambda: ok.getState().contains(pyatspi.STATE_FOCUSED), timeout=60))
+        self.assertTrue(wait_for(lambda: ok.getState().contains(pyatspi.STATE_FOCUSED)))
         self.screen.xdotool("key", "ctrl+Prior")
         last = pages[(pages.index(start) - 1) % len(pages)]
-        self.assertEqual(wait_for(current, lambda page: page == last, timeout=60), last)
+        self.assertEqual(wait_for(current, lambda page: page == last), last)
         walk(last)
         self.assertTrue(ok.getState().contains(pyatspi.STATE_FOCUSED))
 

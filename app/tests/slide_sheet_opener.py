@@ -14,16 +14,16 @@ def open_first_slide_sheet(test, pyatspi, screen, app, trevolt, slide_count):
     frame = app.getChildAtIndex(0)
     slides = find_node(frame, "list", "Slides")
     test.assertIsNotNone(slides)
-    test.assertTrue(wait_for(lambda: slides.childCount == slide_count, timeout=60))
+    test.assertTrue(wait_for(lambda: slides.childCount == slide_count))
     first = slides.getChildAtIndex(0)
     box = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     screen.xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
-    test.assertTrue(wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED), timeout=60),
+    test.assertTrue(wait_for(lambda: first.getState().contains(pyatspi.STATE_SELECTED)),
                     "the click did not select the first slide")
     # The menu's commands are brought up to date when it opens.
     press(find_node(find_node(frame, "menu bar"), "menu item", "Slide"))
     properties = find_node(frame, "menu item", "Slide Properties...")
-    test.assertTrue(wait_for(lambda: properties.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60),
+    test.assertTrue(wait_for(lambda: properties.getState().contains(pyatspi.STATE_SENSITIVE)),
                     "Slide Properties... stays disabled with a focused slide")
     opener = press_in_background(properties)
     test.assertIsNotNone(screen.find_window("^Slide Properties - .*red.jpg$", trevolt.pid),

@@ -71,7 +71,7 @@ class SlideSheetUnderX(unittest.TestCase):
                                     "click", "1")
                 self.screen.xdotool("type", entry[0].lower())
                 self.screen.xdotool("key", "Return")
-            repeat_until(pick, lambda: combo.name == entry, timeout=60)
+            repeat_until(pick, lambda: combo.name == entry)
             self.assertEqual(combo.name, entry)
 
         def edit_slide(transition, still):
@@ -81,17 +81,17 @@ class SlideSheetUnderX(unittest.TestCase):
             # The page's own "Still" tab shows once the page does (the Transition page's
             # speed list could otherwise pass for the still time's).
             still_tab = find_node(sheet, "page tab", "Still")
-            self.assertTrue(wait_for(lambda: still_tab.getState().contains(pyatspi.STATE_SHOWING), timeout=60))
+            self.assertTrue(wait_for(lambda: still_tab.getState().contains(pyatspi.STATE_SHOWING)))
             choose(STILL_TIMES, still)
             page("Sound")
             box = find_node(sheet, "check box", "Include Slide Sound")
-            self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_SHOWING), timeout=60))
+            self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_SHOWING)))
             press(box)
-            self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_CHECKED), timeout=60))
+            self.assertTrue(wait_for(lambda: box.getState().contains(pyatspi.STATE_CHECKED)))
 
         edit_slide("Fade", "Long")
         press(find_node(sheet, "push button", "Next"))
-        self.assertTrue(wait_for(lambda: sheet.name.endswith("blue.jpg"), timeout=60), sheet.name)
+        self.assertTrue(wait_for(lambda: sheet.name.endswith("blue.jpg")), sheet.name)
         edit_slide("Cube", "Short")
         press(find_node(sheet, "push button", "OK"))
         # The button clicks a moment after it is pressed; the sheet applies as it closes.
@@ -105,7 +105,7 @@ class SlideSheetUnderX(unittest.TestCase):
             """The menu's item, brought up to date by opening the menu, then chosen."""
             press(find_node(menu_bar, "menu item", menu))
             item = find_node(menu_bar, "menu item", name, starts)
-            self.assertTrue(wait_for(lambda: item.getState().contains(pyatspi.STATE_SENSITIVE), timeout=60),
+            self.assertTrue(wait_for(lambda: item.getState().contains(pyatspi.STATE_SENSITIVE)),
                             item.name)
             name = item.name
             press(item)
@@ -114,13 +114,13 @@ class SlideSheetUnderX(unittest.TestCase):
         # Saved: both slides have their transition, still time and sound.
         command("File", name="Save")
         after = [("Fade", 2000, True), ("Cube", 500, True)]
-        self.assertEqual(wait_for(self.saved, lambda s: s == after, timeout=60), after)
+        self.assertEqual(wait_for(self.saved, lambda s: s == after), after)
 
         # One undo step for each slide the sheet wrote.
         for _ in range(2):
             self.assertEqual(command("Edit", starts="Undo"), "Undo Slide properties")
         command("File", name="Save")
-        self.assertEqual(wait_for(self.saved, lambda s: s == before, timeout=60), before)
+        self.assertEqual(wait_for(self.saved, lambda s: s == before), before)
 
 
 if __name__ == "__main__":

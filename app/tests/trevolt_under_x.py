@@ -17,7 +17,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "../../tests/xdisplay"))
-from xdisplay import WAIT, exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
+from xdisplay import exited, repeat_until, wait_for, write_red_and_blue  # noqa: E402
 from accessibility import AccessibleDesktop, accessible_tree, application, find_node, matching_nodes  # noqa: E402
 
 TREVOLT, TREVOLT_BUILD, TRVDUMP, SWFINFO = sys.argv[1:5]
@@ -113,7 +113,7 @@ class TrevoltUnderX(unittest.TestCase):
         screen.xdotool("type", "--delay", "10", f"{folder}/holiday.swf")
         self.press("Return")
         said = f"Flash file written to {folder}/holiday.swf - SWF File: Total "
-        status = find_node(frames[0], "label", starts=said, timeout=WAIT)
+        status = find_node(frames[0], "label", starts=said)
         self.assertTrue(status, "the status bar does not say where the movie went")
         after = screen.geometry(window)
         self.assertEqual(after[2], before[2], "a long status text widened the window")
@@ -127,7 +127,7 @@ class TrevoltUnderX(unittest.TestCase):
         screen.xdotool("type", "--delay", "20", f"{root}/garden.trv")
         self.press("Return")
         self.assertIsNotNone(screen.find_window("^garden - Trevolt$", trevolt.pid), "the typed show did not open")
-        self.assertTrue(wait_for(lambda: lists[0].childCount == 2, timeout=30), "the list did not follow the show")
+        self.assertTrue(wait_for(lambda: lists[0].childCount == 2), "the list did not follow the show")
 
         # File > Exit (Alt+F, then X).
         repeat_until(lambda: from_file_menu("x"), lambda: trevolt.poll() is not None)

@@ -77,9 +77,6 @@ int main(int argc, char** argv) {
     halvex::ShowSettings settings;
     settings.stopFlag = &player::QuitRequested();
     std::optional<player::ExtractedShow> show;
-    // A signal ends the program at once, wherever its event loop runs; the extracted show
-    // goes first.
-    player::SetQuitCleanup([&show] { show.reset(); });
     try {
         show = player::ExtractStoredShow(program, "halvex");
     } catch (const player::StoredShowError& e) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "platform/Win32Error.h"
@@ -39,6 +40,23 @@ pid_t RecordedProcess(const std::string& name, const std::string& prefix) {
     return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
 }
 
+// The folders of the PrivateFolder objects alive. Never destroyed: a signalled program's
+// watchdog may remove them while the process is ending.
+struct LiveFolders {
+    std::mutex lock;
+    std::vector<std::string> paths;
+};
+
+LiveFolders& Live() {
+    static auto* live = new LiveFolders;
+    return *live;
+}
+
+void RemoveFolder(const std::string& path) {
+    std::error_code ignored;  // files another program still holds open stay; nothing to report
+    std::filesystem::remove_all(path, ignored);
+}
+
 }  // namespace
 
 PrivateFolder::PrivateFolder(const std::string& prefix) {
@@ -53,12 +71,25 @@ PrivateFolder::PrivateFolder(const std::string& prefix) {
     // Held until the folder goes: the process's end, however it comes, lets it go.
     lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (lock_ >= 0) ::flock(lock_, LOCK_SH | LOCK_NB);
+    LiveFolders& live = Live();
+    const std::lock_guard hold(live.lock);
+    live.paths.push_back(path_);
 }
 
 PrivateFolder::~PrivateFolder() {
-    std::error_code ignored;  // files another program still holds open stay; nothing to report
-    std::filesystem::remove_all(path_, ignored);
+    {
+        LiveFolders& live = Live();
+        const std::lock_guard hold(live.lock);
+        std::erase(live.paths, path_);
+        RemoveFolder(path_);
+    }
     if (lock_ >= 0) ::close(lock_);
+}
+
+void RemoveLivePrivateFolders() {
+    LiveFolders& live = Live();
+    const std::lock_guard hold(live.lock);
+    for (const std::string& path : live.paths) RemoveFolder(path);
 }
 
 int RemoveStalePrivateFolders(const std::string& prefix) {

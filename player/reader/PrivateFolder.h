@@ -3,7 +3,9 @@
 // folder, removed with everything in it when the object goes. The stored show of a
 // self-playing program is extracted into one. Its name records the process that made it
 // ("<prefix>-<pid>-XXXXXX"), which holds a lock on it while the object lives, so that a
-// folder left by a killed player is known as such at the next start.
+// folder left by a killed player is known as such at the next start. A program that ends
+// without taking its objects apart removes the folders alive through
+// RemoveLivePrivateFolders.
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,10 @@ class PrivateFolder {
     std::string path_;
     int lock_ = -1;  // the folder, open and locked
 };
+
+// Removes every PrivateFolder's folder alive in the process, with everything in it, the
+// objects left as they are (the process is ending). From any thread, while the others go on.
+void RemoveLivePrivateFolders();
 
 // Removes the folders of players with this prefix that ended without removing theirs
 // (killed): in the system's temporary folder, named by the pattern above, owned by this user,

@@ -127,9 +127,6 @@ int main(int argc, char** argv) {
     // What a killed saver left behind goes now.
     player::RemoveStalePrivateFolders("sorbine");
     std::optional<player::ExtractedShow> show;
-    // A signal ends the program at once, wherever its event loop runs; the extracted show
-    // goes first.
-    player::SetQuitCleanup([&show] { show.reset(); });
     try {
         show = player::ExtractStoredShow(program, "sorbine");
     } catch (const win32_exception&) {

@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/xdisplay"))
-from xdisplay import (WAIT, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
+from xdisplay import (Bound, XDisplay, blue, close_window, exited, red, red_or_blue, repeat_until,  # noqa: E402
                       wait_for, write_red_and_blue)
 
 HALVEX, SORBINE, PICS2SWF, MOVIES, ASC = sys.argv[1:6]
@@ -109,6 +109,33 @@ var picture = _root.createEmptyMovieClip("picture", 2);
 picture._x = 2000;
 picture.loadMovie("many.jpg");
 stop();
+"""
+
+# A script that calls go() once a file go.txt is found beside the movie, asking for it each tick
+# until then: the test has the movie begin its long step once it has seen the movie shown.
+AT_GO = """
+stop();
+var asking = false;
+var going = false;
+this.onEnterFrame = function () {
+    if (asking || going) return;
+    asking = true;
+    var file = new LoadVars();
+    file.onLoad = function (found) { asking = false; if (found) { going = true; go(); } };
+    file.load("go.txt");
+};
+"""
+
+# A red movie that, at go, sorts 4,095 references to two strings of 8,388,609 units that differ
+# in the last: each comparison walks them whole, minutes of work in one call.
+SORT_MOVIE = PAINTED_FACE + AT_GO + """
+var s = "x";
+while (s.length < 8388608) s += s;
+var a = s + "a";
+var b = s + "b";
+var arr = [];
+for (var i = 0; i < 4095; ++i) arr.push(i % 2 ? a : b);
+function go() { arr.sort(); }
 """
 
 display = None
@@ -266,6 +293,51 @@ class Bits:
             self.put(v, 16)
         self.used = 0
 
+    @staticmethod
+    def red_shape(shape_id):
+        """A DefineShape's body up to its first edge: the id, its bounds 100 pixels a side, one
+        solid red fill, no lines, and a style change: fill 1, a move to the origin."""
+        shape = Bits()
+        shape.u16(shape_id)
+        shape.rect(2000)
+        for v in (1, 0, 0xFF, 0, 0, 0):
+            shape.u8(v)
+        shape.used = 0
+        shape.filled_from_origin()
+        return shape
+
+    def filled_from_origin(self):
+        """A shape's style bits (one fill, no lines), then a style change: fill 1, a move to the
+        origin."""
+        self.put(1, 4)  # fill bits
+        self.put(0, 4)  # line bits
+        self.put(0b000101, 6)
+        self.put(1, 5)
+        self.put(0, 1)
+        self.put(0, 1)
+        self.put(1, 1)
+
+    def zigzag(self, edges, bits, dx, dy):
+        """Straight edges of bits-bit deltas zigzagging to the right, dx along and dy up and down
+        in turn, then the shape's end."""
+        for i in range(edges):
+            self.put(0b11, 2)
+            self.put(bits - 2, 4)
+            self.put(1, 1)
+            self.put(dx, bits)
+            self.put(dy if i % 2 else -dy, bits)
+        self.put(0, 6)
+
+
+def write_movie(path, tags, frames):
+    """An uncompressed movie of those tags (End among them) and frames, its stage 100 pixels a
+    side, at 12 frames a second."""
+    head = Bits()
+    head.rect(2000)
+    head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, frames)
+    with open(path, "wb") as f:
+        f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+
 
 def many_edges_movie():
     """work/edges.swf, uncompressed (some 60 MB: its reading shows in /proc): 6,500 DefineShape
@@ -273,36 +345,107 @@ def many_edges_movie():
     budget: seconds of reading its tags before the budget refuses it; its path."""
     path = f"{work.name}/edges.swf"
     if not os.path.exists(path):
-        shape = Bits()
-        shape.u16(0)
-        shape.rect(2000)
-        for v in (1, 0, 0xFF, 0, 0, 0):  # one solid red fill, no lines
-            shape.u8(v)
-        shape.used = 0
-        shape.put(1, 4)  # fill bits
-        shape.put(0, 4)  # line bits
-        shape.put(0b000101, 6)  # a style change: fill 1, a move to the origin
-        shape.put(1, 5)
-        shape.put(0, 1)
-        shape.put(0, 1)
-        shape.put(1, 1)
-        for i in range(4000):  # straight edges of 6-bit deltas, zigzagging to the right
-            shape.put(0b11, 2)
-            shape.put(4, 4)
-            shape.put(1, 1)
-            shape.put(20, 6)
-            shape.put(20 if i % 2 else -20, 6)
-        shape.put(0, 6)
+        shape = Bits.red_shape(0)
+        shape.zigzag(4000, 6, 20, 20)
         body = bytes(shape.bytes)
         tags = bytearray()
         for shape_id in range(1, 6501):
             tags += struct.pack("<HI", 2 << 6 | 0x3F, len(body)) + struct.pack("<H", shape_id) + body[2:]
         tags += struct.pack("<HH", 1 << 6, 0)  # ShowFrame, End
-        head = Bits()
-        head.rect(2000)
-        head = bytes(head.bytes) + struct.pack("<HH", 12 << 8, 1)
-        with open(path, "wb") as f:
-            f.write(b"FWS\x08" + struct.pack("<I", 8 + len(head) + len(tags)) + head + tags)
+        write_movie(path, tags, 1)
+    return path
+
+
+def sort_movie():
+    """SORT_MOVIE compiled to work/sort.swf; its path."""
+    return compiled_movie(SORT_MOVIE, f"{work.name}/sort.swf")
+
+
+def tag(code, body):
+    """A tag of a movie, in the long form."""
+    return struct.pack("<HI", code << 6 | 0x3F, len(body)) + bytes(body)
+
+
+def frame_script(source, name):
+    """The DoAction tags of the ActionScript source as asc compiles it (to work/name.swf)."""
+    data = read_bytes(compiled_movie(source, f"{work.name}/{name}.swf"))
+    at = 8 + (5 + 4 * (data[8] >> 3) + 7) // 8 + 4  # after the stage's rectangle, rate and count
+    tags = b""
+    while at + 2 <= len(data):
+        code, length = data[at] | data[at + 1] << 8, 2
+        size = code & 0x3F
+        if size == 0x3F:
+            size, length = struct.unpack("<I", data[at + 2:at + 6])[0], 6
+        if code >> 6 == 12:
+            tags += data[at:at + length + size]
+        at += length + size
+    return tags
+
+
+# The static text movie's go: its second frame, and the text moved a pixel and back each tick,
+# so that the player draws it again and again.
+TEXT_AT_GO = AT_GO + """
+function go() {
+    _root.gotoAndStop(2);
+    _root.onEnterFrame = function () { _root.words._x = 1 - _root.words._x; };
+}
+"""
+
+
+def static_text_movie():
+    """work/text.swf: a red stage 100 pixels a side that shows, at go (TEXT_AT_GO), its second
+    frame: a static text (DefineText2) of 39 records of 255 glyphs, 50 pixels high, in a
+    DefineFont3 of 200 glyphs of 200 edges each (a zigzag 0.6 em tall), over one another, in a
+    clip named words: some two million edges, a text the player still draws, seconds of drawing
+    each time; its path."""
+    path = f"{work.name}/text.swf"
+    if os.path.exists(path):
+        return path
+    red_square = Bits.red_shape(1)
+    for vertical, delta in ((0, 2000), (1, 2000), (0, -2000), (1, -2000)):
+        red_square.put(0b11, 2)  # a straight edge of 13-bit deltas, along one axis
+        red_square.put(11, 4)
+        red_square.put(0, 1)
+        red_square.put(vertical, 1)
+        red_square.put(delta & 0x1FFF, 13)
+    red_square.put(0, 6)
+    glyph = Bits()
+    glyph.filled_from_origin()
+    glyph.zigzag(200, 16, 100, 12000)
+    shape = bytes(glyph.bytes)
+    font = bytearray(struct.pack("<HBBB", 2, 0x0C, 0, 1) + b"z" + struct.pack("<H", 200))  # wide offsets, codes
+    table = 4 * 201
+    font += b"".join(struct.pack("<I", table + g * len(shape)) for g in range(201))
+    font += shape * 200 + b"".join(struct.pack("<H", 0x100 + g) for g in range(200))
+    text = Bits()
+    text.u16(3)
+    text.rect(2000)
+    text.u8(0)  # the identity matrix
+    text.u8(8)  # glyph index bits
+    text.u8(1)  # advance bits
+    for r in range(39):
+        if r == 0:  # the font, a blue colour, the place and the height
+            text.u8(0x8F)
+            text.u16(2)
+            for v in (0, 0, 0xFF, 0xFF):
+                text.u8(v)
+            text.u16(0)
+            text.u16(1000)
+            text.u16(1000)
+        else:
+            text.u8(0x80)
+        text.u8(255)
+        for g in range(255):
+            text.put(g % 200, 8)
+            text.put(0, 1)
+    text.u8(0)
+    tags = tag(2, red_square.bytes) + tag(26, b"\x02\x01\x00\x01\x00")  # the square at depth 1
+    tags += frame_script(TEXT_AT_GO, "text-at-go") + tag(1, b"")
+    tags += tag(75, font) + tag(33, text.bytes)
+    # A clip of one frame that shows the text, placed at depth 2 as words.
+    tags += tag(39, struct.pack("<HH", 4, 1) + tag(26, b"\x02\x01\x00\x03\x00") + tag(1, b"") + tag(0, b""))
+    tags += tag(26, b"\x22\x02\x00\x04\x00words\x00") + tag(1, b"") + tag(0, b"")
+    write_movie(path, tags, 2)
     return path
 
 
@@ -313,10 +456,13 @@ def read_bytes_of(pid):
 
 
 # A signalled program ends without taking its movie apart: the processor time it may spend
-# from the signal to its end, all its threads together. The wall-clock bound only guards
-# against a hang.
+# from the signal to its end, all its threads together.
 SIGNAL_PROCESSOR_SECONDS = 2
-SIGNAL_HANG_GUARD = 60  # seconds
+# Amid a step that never looks at the stop flag it ends a second after the signal: the
+# processor time it may spend, and the wall time, less what a loaded machine kept it waiting
+# for a processor.
+STEP_SIGNAL_PROCESSOR_SECONDS = 1.5
+STEP_SIGNAL_SECONDS = 2
 
 
 def processor_seconds(pid):
@@ -327,33 +473,90 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def processor_seconds_to_end_on_a_signal(test, run, sent=signal.SIGTERM):
-    """Sends the running program a signal and checks that it ends with the signal's status; the
-    processor time it spent between the two: its total, as wait4 reports it, less what it had
-    spent just before the signal."""
+def processor_waits(pid):
+    """{thread: the seconds it has waited for a processor so far} of the running process (the
+    second field of each thread's schedstat)."""
+    waits = {}
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return waits
+    for thread in threads:
+        try:
+            with open(f"/proc/{pid}/task/{thread}/schedstat") as f:
+                waits[thread] = int(f.read().split()[1]) / 1e9
+        except (OSError, IndexError, ValueError):
+            pass  # gone meanwhile
+    return waits
+
+
+def own_processor_wait():
+    """The seconds the calling thread has waited for a processor so far."""
+    with open("/proc/thread-self/schedstat") as f:
+        return int(f.read().split()[1]) / 1e9
+
+
+class Ending:
+    """What a signal cost the program: the processor seconds from it to the end, all its threads
+    together; the wall seconds until the end was seen; and of those, the seconds its threads,
+    and the test's own watching it, waited for a processor (what a loaded machine adds)."""
+
+    def __init__(self, processor, wall, waited):
+        self.processor, self.wall, self.waited = processor, wall, waited
+
+    def __str__(self):
+        return (f"{self.processor:.2f} processor-seconds, {self.wall:.2f} s of wall time of which "
+                f"{self.waited:.2f} s waiting for a processor")
+
+
+def ended_by_a_signal(test, run, sent=signal.SIGTERM):
+    """Sends the running program a signal and checks that it ends with the signal's status;
+    what that cost it (Ending): the processor time its total, as wait4 reports it, less what it
+    had spent just before the signal."""
     pid = run.process.pid
     before = processor_seconds(pid)
+    waits_before = processor_waits(pid)
+    waits = dict(waits_before)
+    own_before = own_processor_wait()
+    signalled = time.monotonic()
     run.process.send_signal(sent)
-    guard = time.monotonic() + SIGNAL_HANG_GUARD
+    bound, checked = Bound(), signalled
     while True:
         ended, status, usage = os.wait4(pid, os.WNOHANG)
         if ended:
             break
-        if time.monotonic() > guard:
-            run.process.kill()
-            run.process.wait()
-            test.fail(f"still running {SIGNAL_HANG_GUARD} s after the signal: {run.output()}")
-        time.sleep(0.05)
+        now = time.monotonic()
+        if now - checked > 0.5:
+            checked = now
+            if bound.passed():
+                run.process.kill()
+                run.process.wait()
+                test.fail(f"still running after the signal: {run.output()}")
+        waits.update(processor_waits(pid))
+        time.sleep(0.005)
+    wall = time.monotonic() - signalled
+    waited = own_processor_wait() - own_before + sum(w - waits_before.get(t, 0) for t, w in waits.items())
     run.process.returncode = os.waitstatus_to_exitcode(status)
     test.assertEqual(run.process.returncode, 128 + sent, run.output())
-    return usage.ru_utime + usage.ru_stime - before
+    return Ending(usage.ru_utime + usage.ru_stime - before, wall, waited)
 
 
 def assert_a_signal_ends_it(test, run, bound=SIGNAL_PROCESSOR_SECONDS):
     """SIGTERM ends the running program within bound seconds of processor time, leaving nothing
     in its temporary folder."""
-    spent = processor_seconds_to_end_on_a_signal(test, run)
-    test.assertLess(spent, bound, f"processor seconds after the signal; {run.output()}")
+    ending = ended_by_a_signal(test, run)
+    test.assertLess(ending.processor, bound, f"{ending}; {run.output()}")
+    test.assertEqual(run.left_in_tmp(), [])
+
+
+def assert_a_signal_ends_it_a_second_after(test, run):
+    """SIGTERM ends the running program, held in a step that never looks at the stop flag, a
+    second after the signal: within STEP_SIGNAL_PROCESSOR_SECONDS of processor time and
+    STEP_SIGNAL_SECONDS of wall time less its waiting, leaving nothing in its temporary folder
+    (the show it extracted there removed)."""
+    ending = ended_by_a_signal(test, run)
+    test.assertLess(ending.processor, STEP_SIGNAL_PROCESSOR_SECONDS, f"{ending}; {run.output()}")
+    test.assertLess(ending.wall - ending.waited, STEP_SIGNAL_SECONDS, f"{ending}; {run.output()}")
     test.assertEqual(run.left_in_tmp(), [])
 
 
@@ -378,6 +581,25 @@ def halvex_ended_by_a_signal(test, movie, ready=movie_shows()):
     return run
 
 
+# Once the player has spent this much since the sort or the static text movie was given its go,
+# it is in the long step (the ticks before spend next to nothing).
+LONG_STEP_STARTED = 1.0  # processor-seconds
+
+
+def in_the_long_step(test, run):
+    """Once the sort or the static text movie shows, gives it its go (go.txt beside the movie,
+    in the folder the program extracted its show into) and waits until the player has spent
+    LONG_STEP_STARTED processor-seconds more: the step is on."""
+    folders = run.left_in_tmp()
+    test.assertEqual(len(folders), 1, "the extraction folder")
+    with open(os.path.join(run.tmp, folders[0], "go.txt"), "w") as f:
+        f.write("go=1")
+    pid = run.process.pid
+    start = processor_seconds(pid)
+    spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= LONG_STEP_STARTED)
+    test.assertGreaterEqual(spent, LONG_STEP_STARTED, f"the long step did not come; {run.output()}")
+
+
 class Run:
     """A program started on the display with its own temporary folder."""
 
@@ -398,7 +620,7 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
-        return self.process.wait(WAIT)
+        return exited(self.process)
 
     def window(self, name):
         """The program's shown window of that title, waited for; None when none shows."""
@@ -551,7 +773,7 @@ class Halvex(unittest.TestCase):
         movie_shows(blue)(self, run, "scans")
         pid, decoding = run.process.pid, 0.3
         start = processor_seconds(pid)
-        spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= decoding, SIGNAL_HANG_GUARD)
+        spent = wait_for(lambda: processor_seconds(pid) - start, lambda s: s >= decoding)
         self.assertGreaterEqual(spent, decoding, run.output())
         assert_a_signal_ends_it(self, run, bound=1)
 
@@ -564,6 +786,18 @@ class Halvex(unittest.TestCase):
         self.assertGreaterEqual(wait_for(lambda: read_bytes_of(pid), lambda n: n >= size), size, run.output())
         self.assertEqual(screen.windows("^edges$", pid), [], "the movie was read before the signal")
         assert_a_signal_ends_it(self, run, bound=1)
+
+    # Amid a step that never looks at the stop flag (a sort whose comparisons walk millions of
+    # units; a static text of two million edges drawn), the show stored in the program ends a
+    # second after the signal, its folder removed.
+    def test_a_signal_ends_it_a_second_after_amid_a_step_that_does_not_look_at_the_stop_flag(self):
+        for name, movie in (("Sorting", sort_movie()), ("Static Text", static_text_movie())):
+            with self.subTest(name):
+                show = container(f"{work.name}/{name}", HALVEX, 0, [record("brisplay.swf", read_bytes(movie))])
+                run = Run([show])
+                movie_shows(red)(self, run, name)
+                in_the_long_step(self, run)
+                assert_a_signal_ends_it_a_second_after(self, run)
 
     def test_the_toolkits_warnings_stay_off_stderr(self):
         # Qt's decoder has its say on a damaged picture; the player's output is its own.
@@ -627,7 +861,7 @@ class Halvex(unittest.TestCase):
         left = first.left_in_tmp()
         self.assertEqual(len(left), 1)
         first.process.kill()
-        first.process.wait(WAIT)
+        exited(first.process)
         self.assertEqual(first.left_in_tmp(), left, "nothing cleans up after a kill")
         os.mkdir(os.path.join(first.tmp, "not-a-players"))
         second = Run([show], TMPDIR=first.tmp)
@@ -699,7 +933,7 @@ class Sorbine(unittest.TestCase):
         left = first.left_in_tmp()
         self.assertEqual(len(left), 1)
         first.process.kill()
-        first.process.wait(WAIT)
+        exited(first.process)
         second = Run([saver, "-s"], TMPDIR=first.tmp)
         self.assertIsNotNone(second.window("^Killed Saver$"), second.output())
         now = first.left_in_tmp()
@@ -708,13 +942,25 @@ class Sorbine(unittest.TestCase):
         self.assertEqual(second.stop(), 128 + signal.SIGTERM)
         self.assertEqual(first.left_in_tmp(), [])
 
-    def saver_ended_by_a_signal(self, name, movie, colour):
+    def saver_shows(self, name, movie, colour):
         """Plays the movie in a saver full screen until the screen's middle passes the colour
-        test, then checks that SIGTERM ends it."""
+        test; the Run."""
         run = Run([self.saver(name, read_bytes(movie)), "-s"])
         self.assertIsNotNone(run.window(f"^{name}$"), run.output())
         self.assertTrue(colour(screen.wait_for_pixel(512, 384, colour)), run.output())
-        assert_a_signal_ends_it(self, run)
+        return run
+
+    def saver_ended_by_a_signal(self, name, movie, colour):
+        """Plays the movie in a saver until the colour shows, then checks that SIGTERM ends it."""
+        assert_a_signal_ends_it(self, self.saver_shows(name, movie, colour))
+
+    # As Halvex's, the saver's show extracted into its folder.
+    def test_a_signal_ends_it_a_second_after_amid_a_step_that_does_not_look_at_the_stop_flag(self):
+        for name, movie in (("Sorting", sort_movie()), ("Static Text", static_text_movie())):
+            with self.subTest(name):
+                run = self.saver_shows(name, movie, red)
+                in_the_long_step(self, run)
+                assert_a_signal_ends_it_a_second_after(self, run)
 
     def test_a_signal_ends_it_in_the_midst_of_pixel_work(self):
         self.saver_ended_by_a_signal("Pixel Work", pixel_work_movie(), red)
@@ -756,7 +1002,7 @@ class Sorbine(unittest.TestCase):
             self.assertEqual(run.left_in_tmp(), [])
         finally:
             host.terminate()
-            host.wait(WAIT)
+            exited(host)
 
 
 if __name__ == "__main__":

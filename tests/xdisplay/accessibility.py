@@ -193,10 +193,10 @@ def matching_nodes(top, where):
     return found
 
 
-def find_node(top, role=None, name=None, starts=None, where=None, timeout=60):
+def find_node(top, role=None, name=None, starts=None, where=None, timeout=None):
     """The first node under top with the role (any when None) and the name (or name start)
-    for which where(node) holds, waited for; None when none comes. Nodes that go away while
-    they are read are passed over."""
+    for which where(node) holds, waited for (a timeout as wait_for's); None when none comes.
+    Nodes that go away while they are read are passed over."""
     def find():
         for each, _ in accessible_nodes(top):
             try:
@@ -209,7 +209,7 @@ def find_node(top, role=None, name=None, starts=None, where=None, timeout=60):
     return wait_for(find, timeout=timeout)
 
 
-def settled_focus(focused, before=None, timeout=60):
+def settled_focus(focused, before=None, timeout=None):
     """focused()'s answer (the controls with the keyboard focus) once it names exactly one
     control, another than before, alike on consecutive reads: the bus hears one control
     lose the focus and the next gain it as separate events, so a read between them finds

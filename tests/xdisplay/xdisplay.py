@@ -2,9 +2,12 @@
 window by name, a window's place and size, the screen's pixels; and waits that end as soon
 as what they wait for is there.
 
-Nothing here waits for a fixed time: on a shared two-core machine under load, a start that
-takes a fraction of a second when idle can take tens of seconds, so every wait polls for its
-condition with the one generous bound WAIT."""
+Nothing here waits for a fixed time, and no wait for what a program shows is bounded by the
+wall clock: on a machine loaded many times over, a start that takes a fraction of a second
+when idle can take minutes while the program waits for a processor. Such a wait gives up
+once the programs the test started have spent HANG_PROCESSOR_SECONDS of processor time
+since it began without showing what it waits for (they are stuck in work or in a loop), and
+only otherwise after HANG_GUARD seconds of wall time (a program that waits for ever)."""
 import ctypes
 import ctypes.util
 import os
@@ -15,7 +18,12 @@ import time
 
 CONVERT = "/usr/bin/convert-im6.q16"
 IMPORT = "/usr/bin/import"
-WAIT = 120  # seconds
+# What the test's programs may spend on showing what a test waits for: far more than any of
+# them needs on a quiet machine, where it shows within seconds.
+HANG_PROCESSOR_SECONDS = 120
+# The wall-clock guard behind it, far beyond what the busiest machine makes of a wait: only a
+# program that waits for something that never comes meets it.
+HANG_GUARD = 600  # seconds
 # Qt, the toolkit of every program the X tests drive, takes a press of a mouse button that
 # follows the last one within this interval (and 5 pixels) as a double click. No desktop's
 # settings reach the programs on these displays (no settings daemon runs on them, and their
@@ -24,20 +32,79 @@ WAIT = 120  # seconds
 DOUBLE_CLICK_INTERVAL = 0.4  # seconds
 # The xdotool commands that press a mouse button.
 _PRESSES = ("click", "mousedown")
+_CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def wait_for(probe, done=bool, timeout=WAIT):
-    """Calls probe() until done(its value) holds or timeout seconds have passed; returns the
-    last value, so that a failed wait's assertion shows what was there instead."""
-    end = time.monotonic() + timeout
+def _programs_processor_seconds():
+    """{(pid, start): processor seconds} of the test's programs, now: every process below this
+    one, each with what it has spent itself and what the children it waited for spent (a
+    program that runs another), all threads together."""
+    parents, spent = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()  # from the third field on
+        except OSError:
+            continue  # gone meanwhile
+        pid = int(entry)
+        parents[pid] = int(fields[1])
+        spent[pid] = (int(fields[19]), sum(int(field) for field in fields[11:15]) / _CLOCK_TICKS)
+    ours, below = {}, {os.getpid()}
+    while True:
+        found = {pid for pid, parent in parents.items() if parent in below and pid not in below}
+        if not found:
+            break
+        below |= found
+        for pid in found:
+            start, seconds = spent[pid]
+            ours[(pid, start)] = seconds
+    return ours
+
+
+class ProgramsProcessorTime:
+    """The processor time the test's programs have spent since the object was made: programs
+    that started since count whole, those that ended since with what they had spent when last
+    seen."""
+
+    def __init__(self):
+        self.start = _programs_processor_seconds()
+        self.seen = dict(self.start)
+
+    def spent(self):
+        self.seen.update(_programs_processor_seconds())
+        return sum(seconds - self.start.get(key, 0) for key, seconds in self.seen.items())
+
+
+class Bound:
+    """When a wait gives up: with a timeout, after that many seconds of wall time (for a wait
+    that gives a program a chance and goes on either way: input sent again, something that
+    should not come); without one, once the test's programs have spent HANG_PROCESSOR_SECONDS
+    of processor time, or after HANG_GUARD seconds of wall time."""
+
+    def __init__(self, timeout=None):
+        self.end = time.monotonic() + (HANG_GUARD if timeout is None else timeout)
+        self.programs = ProgramsProcessorTime() if timeout is None else None
+
+    def passed(self):
+        return time.monotonic() >= self.end or (self.programs is not None
+                                                and self.programs.spent() >= HANG_PROCESSOR_SECONDS)
+
+
+def wait_for(probe, done=bool, timeout=None):
+    """Calls probe() until done(its value) holds or the wait gives up (`Bound`: without a
+    timeout, a wait for what the test's programs are to show); returns the last value, so
+    that a failed wait's assertion shows what was there instead."""
+    bound = Bound(timeout)
     while True:
         value = probe()
-        if done(value) or time.monotonic() >= end:
+        if done(value) or bound.passed():
             return value
         time.sleep(0.2)
 
 
-def wait_for_settled(probe, done=bool, timeout=WAIT, reads=2):
+def wait_for_settled(probe, done=bool, timeout=None, reads=2):
     """As wait_for, but done(value) must hold for one value read `reads` times in a row: a
     state that changes in steps (the focus leaves one control and comes to the next as
     separate events) is taken once it has stopped changing, never half-way."""
@@ -52,16 +119,16 @@ def wait_for_settled(probe, done=bool, timeout=WAIT, reads=2):
                     and all(each == value for each in seen), timeout)
 
 
-def repeat_until(action, done, timeout=WAIT, patience=3):
-    """Does action, waits up to patience seconds for done(), and does it again until done()
-    holds or timeout seconds have passed; done()'s last answer. For input that can arrive
-    before the program listens (a key sent to a window not yet focused) or be folded with
-    the one before (mouse moves close together)."""
-    end = time.monotonic() + timeout
+def repeat_until(action, done, timeout=None, patience=3):
+    """Does action, waits up to patience seconds (of wall time) for done(), and does it again
+    until done() holds or the wait gives up (`Bound`); done()'s last answer. For input that
+    can arrive before the program listens (a key sent to a window not yet focused) or be
+    folded with the one before (mouse moves close together)."""
+    bound = Bound(timeout)
     while True:
         action()
-        answer = wait_for(done, timeout=max(0, min(patience, end - time.monotonic())))
-        if answer or time.monotonic() >= end:
+        answer = wait_for(done, timeout=patience)
+        if answer or bound.passed():
             return answer
 
 
@@ -78,12 +145,9 @@ def red_or_blue(p):
     return p is not None and max(p[0], p[2]) > 180 and p[1] < 80
 
 
-def exited(process, timeout=WAIT):
-    """The process's exit status, or None when it still runs after timeout seconds."""
-    try:
-        return process.wait(timeout)
-    except subprocess.TimeoutExpired:
-        return None
+def exited(process, timeout=None):
+    """The process's exit status, or None when it still runs once the wait gives up (`Bound`)."""
+    return wait_for(process.poll, lambda status: status is not None, timeout)
 
 
 def write_red_and_blue(folder):
@@ -215,7 +279,7 @@ class XDisplay:
         """A double click of the first button at (x, y): two clicks inside the interval."""
         self.xdotool("mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "1")
 
-    def find_window(self, name, pid=None, timeout=WAIT):
+    def find_window(self, name, pid=None, timeout=None):
         """A shown window whose title matches the pattern name (and of that process, when
         given), waited for; None when none shows."""
         found = wait_for(lambda: self.windows(name, pid), timeout=timeout)
@@ -273,7 +337,7 @@ class XDisplay:
         shot = self.shot()
         return [shot(x + column, y + row) for row in range(height) for column in range(width)]
 
-    def wait_for_pixel(self, x, y, done, timeout=WAIT):
+    def wait_for_pixel(self, x, y, done, timeout=None):
         """The pixel at (x, y) once done(it) holds; the last one seen when it never does."""
         return wait_for(lambda: self.pixel(x, y), done, timeout)
 

@@ -24,9 +24,10 @@
 // rate, however fast they run), so that runs are reproducible; --wall-clock plays the ticks
 // in real time at the frame rate with the real clock, the intervals checked between them.
 // SIGINT, SIGTERM and SIGHUP end the run after the tick they come in (whose script ends at
-// once), with status 128 and the signal's number and without taking the movie apart; one
-// that comes while the outputs are written ends it at once, with nothing of them written
-// but those already complete. Qt's own warnings are kept off stderr, which holds only
+// once), or a second after the signal when the work goes on (a step that does not look at
+// the stop flag), with status 128 and the signal's number and without taking the movie
+// apart; one that comes while the outputs are written ends it at once, with nothing of them
+// written but those already complete. Qt's own warnings are kept off stderr, which holds only
 // swfrender's lines.
 #include <unistd.h>
 
@@ -55,8 +56,8 @@
 namespace {
 
 constexpr int kMaxStageSide = 4096;
-// Seconds a signalled run has to reach the end of its tick.
-constexpr unsigned kSignalGraceSeconds = 10;
+// Seconds a signalled run has to reach the end of its tick (or of its drawing).
+constexpr unsigned kSignalGraceSeconds = 1;
 
 std::atomic<bool> stopping{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tests/xdisplay"))
-from xdisplay import WAIT, XDisplay, exited, red, write_red_and_blue  # noqa: E402
+from xdisplay import HANG_GUARD, XDisplay, exited, red, write_red_and_blue  # noqa: E402
 
 PUBLISH = sys.argv[1]
 del sys.argv[1:2]
@@ -56,7 +56,7 @@ class Run:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-        code = self.process.wait(WAIT)
+        code = exited(self.process)
         self.log.close()
         return code
 
@@ -65,7 +65,7 @@ class Published(unittest.TestCase):
     def test_self_playing_show_shows_its_first_slide(self):
         program = f"{work.name}/Red Show"
         # The first slide outlasts the longest wait for it.
-        publish("exe", "-o", program, seconds=WAIT + 30)
+        publish("exe", "-o", program, seconds=HANG_GUARD + 30)
         run = Run([program])
         window = screen.find_window("^Red Show$", run.process.pid)
         self.assertIsNotNone(window, run.output())

@@ -1,7 +1,8 @@
 // swfrender run on movies compiled from scripts: an events file driving a button, keys,
 // the pointer and the wheel, tick by tick; a bad events file refused before anything runs;
 // fscommand("quit") ending the run after its tick; traced lines out while a run goes on; a
-// signal ending a run in the midst of its work at once; Qt's warnings kept off stderr.
+// signal ending a run in the midst of its work at once, and a second after it in a step that
+// does not look at the stop flag; Qt's warnings kept off stderr.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,12 +19,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "swf/Button.h"
+#include "swf/Font.h"
 #include "swf/Movie.h"
 #include "swf/OutputStream.h"
 #include "swf/Shape.h"
@@ -38,6 +41,15 @@ swf::FActionList Actions(const std::string& source) {
     swf::FActionList list;
     asc::Compile(source, asc::Options{}, list);
     return list;
+}
+
+// The movie of that stage (pixels) at 12 frames a second into the file.
+void WriteFile(swf::FMovie& movie, const fs::path& path, int width, int height) {
+    swf::FOutputStream out;
+    movie.WriteMovie(out, width * 20, height * 20, 12);
+    const auto& bytes = out.GetContent();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A 200 x 100 pixel movie, one frame for each script; with a 50 x 50 button at (100, 20)
@@ -59,11 +71,68 @@ void WriteMovie(const fs::path& path, const std::vector<std::string>& frames, bo
         movie.DoAction(Actions(script));
         movie.ShowFrame();
     }
-    swf::FOutputStream out;
-    movie.WriteMovie(out, 200 * 20, 100 * 20, 12);
-    const auto& bytes = out.GetContent();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteFile(movie, path, 200, 100);
+}
+
+// A tag written as given.
+class RawTag : public swf::FTag {
+  public:
+    RawTag(int code, std::vector<std::uint8_t> body) : swf::FTag(code), body_(std::move(body)) {}
+    void Write(swf::FOutputStream& stream) override {
+        stream.WriteTagHeader(code, body_.size(), true);
+        for (std::uint8_t b : body_) stream.WriteU8(b);
+    }
+
+  private:
+    std::vector<std::uint8_t> body_;
+};
+
+// A movie of one frame that traces "ready" and shows a static text (DefineText2) of records
+// records of 255 glyphs, 50 pixels high, in a DefineFont3 of glyphs glyphs, each a zigzag of
+// edges edges, 0.6 em tall, over one another: seconds of drawing.
+void WriteStaticTextMovie(const fs::path& path, int glyphs, int edges, int records) {
+    swf::FMovie movie(8);
+    swf::FTagDefineFont2* font = movie.AddDefineFont2(L"zigzags", false, false, 800, 200, 0);
+    for (int g = 0; g < glyphs; ++g) {
+        std::vector<std::pair<int, int>> points = {{0, 0}};
+        std::vector<std::uint8_t> types = {6};
+        for (int e = 0; e < edges; ++e) {
+            points.emplace_back(100 * (e + 1), e % 2 ? 0 : -12000);
+            types.push_back(e + 1 < edges ? 2 : 3);
+        }
+        auto shape = std::make_unique<swf::FShape>();
+        shape->AddPath(points, types);
+        font->AddGlyph(static_cast<std::uint16_t>(0x100 + g), std::move(shape), 0, 0, 1000, -200, 0);
+    }
+    const std::uint16_t id = movie.NextCharacterId();
+    swf::FOutputStream text;
+    text.WriteU16(id);
+    swf::FRect(0, 0, 2000, 2000).Write(text);
+    swf::FMatrix().Write(text);
+    text.WriteU8(8);  // glyph index bits
+    text.WriteU8(1);  // advance bits
+    for (int r = 0; r < records; ++r) {
+        text.WriteU8(r == 0 ? 0x8F : 0x80);  // font, colour and place once
+        if (r == 0) {
+            text.WriteU16(font->id);
+            swf::FColor(0, 0, 255).Write(text, true);
+            text.WriteS16(0);
+            text.WriteS16(1000);
+            text.WriteU16(1000);
+        }
+        text.WriteU8(255);
+        for (int g = 0; g < 255; ++g) {
+            text.WriteBits(static_cast<std::uint32_t>(g % glyphs), 8);
+            text.WriteBits(0, 1);
+        }
+        text.FlushBits();
+    }
+    text.WriteU8(0);
+    movie.Add(std::make_unique<RawTag>(33, text.GetContent()));
+    movie.PlaceObject(id, 1);
+    movie.DoAction(Actions("trace('ready');"));
+    movie.ShowFrame();
+    WriteFile(movie, path, 100, 100);
 }
 
 // The processor time the running process has spent so far, all its threads together.
@@ -82,14 +151,48 @@ double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
+// The seconds each thread of the process has waited for a processor so far (the second field
+// of its schedstat), by thread id.
+std::map<std::string, double> ProcessorWaits(pid_t pid) {
+    std::map<std::string, double> waits;
+    std::error_code gone;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ran = 0, waited = 0;
+        if (stat >> ran >> waited) waits[task.path().filename().string()] = waited / 1e9;
+    }
+    return waits;
+}
+
+// The seconds the calling thread has waited for a processor so far.
+double OwnProcessorWait() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double ran = 0, waited = 0;
+    stat >> ran >> waited;
+    return waited / 1e9;
+}
+
+// Whether the child has ended (left unreaped).
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == pid;
+}
+
 struct Signalled {
     int status = -1;              // -1: still running a minute after the signal (then killed)
     double processorSeconds = 0;  // from the signal to its end
+    double wallSeconds = 0;       // from the signal until its end was seen
+    // Of those, the time its threads, and this one watching it, waited for a processor: what a
+    // loaded machine adds.
+    double waitedSeconds = 0;
 };
 
-// Starts swfrender with its stderr into err, waits for its first line on stdout (the run is
-// in the midst of what the case is about) and sends it SIGTERM.
-Signalled SignalOnceReady(const std::vector<std::string>& args, const std::filesystem::path& err) {
+// Starts swfrender with its stderr into err, waits for its first line on stdout, then until
+// it has spent workFirst processor-seconds more (the run is in the midst of what the case is
+// about), and sends it SIGTERM.
+Signalled SignalOnceReady(const std::vector<std::string>& args, const std::filesystem::path& err,
+                          double workFirst = 0) {
     int out[2];
     if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t files;
@@ -114,19 +217,34 @@ Signalled SignalOnceReady(const std::vector<std::string>& args, const std::files
     char c = 0;
     while (c != '\n' && ::read(out[0], &c, 1) == 1) {
     }
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    const double ready = ProcessorSeconds(pid);
+    while (ProcessorSeconds(pid) - ready < workFirst && !Ended(pid) &&
+           std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double before = ProcessorSeconds(pid);
+    const std::map<std::string, double> waitsBefore = ProcessorWaits(pid);
+    std::map<std::string, double> waits = waitsBefore;
+    const double ownBefore = OwnProcessorWait();
+    const auto signalled = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() > guard) {
+        if (std::chrono::steady_clock::now() > signalled + std::chrono::minutes(1)) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             ::close(out[0]);
             return result;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const auto& [thread, waited] : ProcessorWaits(pid)) waits[thread] = waited;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    result.waitedSeconds = OwnProcessorWait() - ownBefore;
+    for (const auto& [thread, waited] : waits) {
+        const auto at = waitsBefore.find(thread);
+        result.waitedSeconds += waited - (at == waitsBefore.end() ? 0 : at->second);
     }
     ::close(out[0]);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
@@ -347,6 +465,33 @@ TEST_F(SwfrenderRun, ASignalEndsTheRunInTheMidstOfItsWork) {
         EXPECT_LT(run.processorSeconds, 2) << c.name;
         EXPECT_FALSE(fs::exists(File("a.png"))) << c.name;
         EXPECT_FALSE(fs::exists(File("a.png.part"))) << c.name;
+        ExpectOwnLines(ReadText(File("err.txt")));
+    }
+}
+
+// A run signalled amid a step that never looks at the stop flag (a sort whose comparisons walk
+// millions of units; the drawing of a static text of two million edges) ends a second after
+// the signal: within 1.5 processor-seconds, and within 2 seconds of wall time less what a
+// loaded machine kept it waiting for a processor.
+TEST_F(SwfrenderRun, ASignalEndsTheRunASecondAfterItInAStepThatDoesNotLookAtTheStopFlag) {
+    // 4,095 references to two strings of 8,388,609 units that differ in the last unit.
+    WriteMovie(File("sort.swf"), {"var s = 'x'; while (s.length < 8388608) s += s;"
+                                  "var a = s + 'a', b = s + 'b'; var arr = [];"
+                                  "for (var i = 0; i < 4095; ++i) arr.push(i % 2 ? a : b);"
+                                  "trace('ready'); arr.sort();"});
+    // Some two million edges: a text the player still draws, drawn large (--size): seconds of
+    // drawing, however it is drawn.
+    WriteStaticTextMovie(File("text.swf"), 200, 200, 39);
+    for (const char* movie : {"sort.swf", "text.swf"}) {
+        const Signalled run = SignalOnceReady({File(movie).string(), "-o", File("a.png").string(), "--trace",
+                                               "--ticks", "1", "--size", "2000x2000"},
+                                              File("err.txt"), 0.5);
+        EXPECT_EQ(run.status, 128 + SIGTERM) << movie;
+        EXPECT_LT(run.processorSeconds, 1.5) << movie;
+        EXPECT_LT(run.wallSeconds - run.waitedSeconds, 2)
+            << movie << ": " << run.wallSeconds << " s, " << run.waitedSeconds << " s of them waiting";
+        EXPECT_FALSE(fs::exists(File("a.png"))) << movie;
+        EXPECT_FALSE(fs::exists(File("a.png.part"))) << movie;
         ExpectOwnLines(ReadText(File("err.txt")));
     }
 }
