@@ -1,0 +1,99 @@
+// Hostile movies against the tick's work in the player's native media work: a field of a
+// million characters in 65,536 runs of two formats whose formats and text are set, read and
+// replaced in a loop. Each loop spends the scripts' budget (narrowed) at its own pace;
+// charged below its cost, a tick would run on to the budget's processor time and past the
+// plain loop's beside it.
+
+#include <gtest/gtest.h>
+
+#include "platform/swfplayer/tests/HostileMovie.h"
+
+// Named: a unity build puts the other tables' helpers beside these.
+namespace hostile_media {
+
+using hostile::kMargin;
+using hostile::kMB;
+using hostile::kSeconds;
+using hostile::Row;
+using hostile::ScriptMovie;
+
+constexpr const char* kTooLong = "the script ran too long";
+
+// Scripts' actions narrowed to a fiftieth, as the other work rows narrow them; the ticks
+// before measuredFrom make what the row works on.
+hostile::Setup NarrowWork(int ticks, int measuredFrom, std::uint64_t actions = 2'000'000) {
+    hostile::Setup setup;
+    setup.ticks = ticks;
+    setup.measuredFrom = measuredFrom;
+    setup.limits.scripts.actions = actions;
+    return setup;
+}
+
+// A row bounded by the longest of its measured ticks against the plain loop's.
+Row WorkRow(const std::string& name, std::function<std::vector<std::uint8_t>()> movie,
+            const std::string& line, std::function<hostile::Setup()> setup,
+            std::function<void(const hostile::Run&)> check = {}) {
+    Row row{name, std::move(movie), line, false, kMargin, kSeconds, std::move(setup), std::move(check)};
+    row.tickRatio = 2.5;
+    row.boundLongestTick = true;
+    return row;
+}
+
+// A field t of 1,015,808 characters in 65,536 runs, red and black by turns (h, its HTML; g,
+// its HTML with one character more; w, its text); f sets a character member, a a
+// paragraph's; n is the field's length. Each tick after the first runs loop until the budget
+// (four times the other rows', which reading the HTML takes) stops it.
+Row FieldRow(const std::string& name, const std::string& loop, std::size_t memory = 64 * kMB) {
+    return WorkRow(
+        name,
+        [loop] {
+            return ScriptMovie(
+                "var h = '<font color=\"#ff0000\">xxxxxxxxxxxxxxx</font>xxxxxxxxxxxxxxxx';\n"
+                "for (var i = 0; i < 15; ++i) h += h;\n"
+                "this.createTextField('t', 1, 0, 0, 200, 200); t.html = true; t.htmlText = h;\n"
+                "var n = t.length; trace(n); var g = h + 'x'; var w = t.text; var k = 0;\n"
+                "var f = new TextFormat(); f.underline = true; var a = new TextFormat(); a.align = "
+                "'center';\n"
+                "this.onEnterFrame = function () { for (;;) { " +
+                loop + " } };");
+        },
+        kTooLong,
+        [memory] {
+            hostile::Setup setup = NarrowWork(6, 1, 8'000'000);
+            setup.limits.memory = memory;
+            setup.render = false;  // a drawn field's layout is work of its own, charged as drawn
+            return setup;
+        },
+        [](const hostile::Run& run) {
+            // The field held what it was given.
+            EXPECT_EQ(run.traced, std::vector<std::string>{"0: 1015808"});
+        });
+}
+
+const Row kRows[] = {
+    // Formats and text over the whole field, or walking it whole.
+    FieldRow("format_of_a_character_set_in_a_field_of_many_runs", "t.setTextFormat(0, 1, f);"),
+    FieldRow("paragraph_format_of_the_last_character_set_in_a_long_field", "t.setTextFormat(n - 1, n, a);"),
+    FieldRow("format_of_the_whole_field_read", "var g = t.getTextFormat(0, n);"),
+    FieldRow("format_of_the_last_character_read", "var g = t.getTextFormat(n - 1);"),
+    FieldRow("text_of_a_long_field_replaced_at_its_start", "t.replaceText(0, 1, 'y');"),
+    FieldRow("selection_of_a_long_field_replaced", "t.replaceSel('y');"),
+    FieldRow("html_of_a_long_field_read", "var s = t.htmlText;"),
+    FieldRow("html_of_a_long_field_assigned", "t.htmlText = h;"),
+    FieldRow("text_of_a_long_field_read", "var s = t.text;"),
+    FieldRow("text_of_a_long_field_assigned", "t.text = w;"),
+    FieldRow("colour_of_a_long_field_set", "t.textColor = k++ & 1;"),
+    // The value shown kept beside the field: room for both.
+    FieldRow("long_html_shown_in_a_field_bound_to_its_variable", "t.variable = 'v'; v = (k++ & 1) ? h : g;",
+             128 * kMB),
+};
+
+}  // namespace hostile_media
+
+class HostileMedia : public HostileMovies {};
+
+TEST_P(HostileMedia, StayWithinTheirBounds) {
+    hostile::Check(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, HostileMedia, ::testing::ValuesIn(hostile_media::kRows), hostile::RowName);
