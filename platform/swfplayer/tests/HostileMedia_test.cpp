@@ -1,8 +1,8 @@
 // Hostile movies against the tick's work in the player's native media work: a field of a
 // million characters in 65,536 runs of two formats whose formats and text are set, read and
-// replaced in a loop. Each loop spends the scripts' budget (narrowed) at its own pace;
-// charged below its cost, a tick would run on to the budget's processor time and past the
-// plain loop's beside it.
+// replaced in a loop; a clip of 200,000 edges drawn into a bitmap in a loop. Each loop spends
+// the scripts' budget (narrowed) at its own pace; charged below its cost, a tick would run on
+// to the budget's processor time and past the plain loop's beside it.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,26 @@ Row FieldRow(const std::string& name, const std::string& loop, std::size_t memor
         });
 }
 
+// A clip of 200,000 edges made 20,000 a tick (after begin), off the stage, then drawn into a
+// 100 x 100 bitmap in a loop.
+Row DrawnEdgesRow(const std::string& name, const std::string& begin) {
+    return WorkRow(
+        name,
+        [begin] {
+            return ScriptMovie(
+                "import flash.display.BitmapData;\n"
+                "var c = this.createEmptyMovieClip('c', 1); c._x = 5000; " +
+                begin +
+                "\nvar b = new BitmapData(100, 100, true, 0); var n = 0;\n"
+                "this.onEnterFrame = function () {\n"
+                "  if (n < 200000) {\n"
+                "    for (var i = 0; i < 20000; ++i, ++n) c.lineTo((n * 37) % 100, (n * 91) % 100);\n"
+                "    return; }\n"
+                "  for (;;) b.draw(c); };");
+        },
+        kTooLong, [] { return NarrowWork(16, 11); });
+}
+
 const Row kRows[] = {
     // Formats and text over the whole field, or walking it whole.
     FieldRow("format_of_a_character_set_in_a_field_of_many_runs", "t.setTextFormat(0, 1, f);"),
@@ -86,6 +106,9 @@ const Row kRows[] = {
     // The value shown kept beside the field: room for both.
     FieldRow("long_html_shown_in_a_field_bound_to_its_variable", "t.variable = 'v'; v = (k++ & 1) ? h : g;",
              128 * kMB),
+    // Edges walked by the draw, besides the pixels they cover.
+    DrawnEdgesRow("clip_of_many_line_edges_drawn_into_a_bitmap", "c.lineStyle(1, 0xff0000);"),
+    DrawnEdgesRow("clip_of_many_filled_edges_drawn_into_a_bitmap", "c.beginFill(0xff0000);"),
 };
 
 }  // namespace hostile_media
