@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/swfplayer/tests/HostileMovie.h"
+#include "platform/swfplayer/tests/TestMovies.h"
 
 // Named: a unity build puts the other tables' helpers beside these.
 namespace hostile_media {
@@ -90,6 +91,35 @@ Row DrawnEdgesRow(const std::string& name, const std::string& begin) {
         kTooLong, [] { return NarrowWork(16, 11); });
 }
 
+constexpr const char* kTooMuchWork = "the picture takes more work to decode than a tick may do";
+
+// A movie loading a progressive JPEG of side x side pixels and 499 scans into four clips
+// together, under a budget of actions a tick; the clips' widths traced on the seventh tick.
+Row PictureRow(const std::string& name, int side, std::uint64_t actions,
+               std::function<void(const hostile::Run&)> check) {
+    Row row = WorkRow(
+        name,
+        [] {
+            return ScriptMovie(
+                "for (var i = 0; i < 4; ++i) this.createEmptyMovieClip('c' + i, i + "
+                "1).loadMovie('many.jpg');\n"
+                "var t = 0; this.onEnterFrame = function () {\n"
+                "  if (++t == 7) for (var i = 0; i < 4; ++i) trace(this['c' + i]._width); };");
+        },
+        "",
+        [side, actions] {
+            hostile::Setup setup = NarrowWork(8, 0, actions);
+            // Room for the pictures and a decoding's coefficients: a budget without would
+            // refuse them first.
+            setup.limits.memory = 256 * kMB;
+            setup.files = {{"many.jpg", testmovies::ManyScanJpeg(side, 163)}};
+            return setup;
+        },
+        std::move(check));
+    row.memory = kMargin + 96 * kMB;  // four pictures of 2,048 x 2,048 pixels held
+    return row;
+}
+
 const Row kRows[] = {
     // Formats and text over the whole field, or walking it whole.
     FieldRow("format_of_a_character_set_in_a_field_of_many_runs", "t.setTextFormat(0, 1, f);"),
@@ -109,6 +139,20 @@ const Row kRows[] = {
     // Edges walked by the draw, besides the pixels they cover.
     DrawnEdgesRow("clip_of_many_line_edges_drawn_into_a_bitmap", "c.lineStyle(1, 0xff0000);"),
     DrawnEdgesRow("clip_of_many_filled_edges_drawn_into_a_bitmap", "c.beginFill(0xff0000);"),
+    // A picture's pixels and every block its scans go over, paid before it is decoded: four
+    // loads of 499 scans asked for together, one past a tick's whole budget (refused), one
+    // within it (decoded one a tick, each waiting for a tick that can pay it).
+    PictureRow("picture_of_many_scans_past_a_tick_into_4_clips", 4096, 2'000'000,
+               [](const hostile::Run& run) {
+                   int refused = 0;
+                   for (const std::string& line : run.log)
+                       refused += line.find("not loaded into _level0.c") != std::string::npos &&
+                                  line.find(kTooMuchWork) != std::string::npos;
+                   EXPECT_EQ(refused, 4);
+               }),
+    PictureRow(
+        "picture_of_many_scans_within_a_tick_into_4_clips", 2048, 20'000'000,
+        [](const hostile::Run& run) { EXPECT_EQ(run.traced, std::vector<std::string>(4, "6: 2048")); }),
 };
 
 }  // namespace hostile_media

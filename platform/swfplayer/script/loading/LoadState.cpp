@@ -38,6 +38,7 @@ void LoadState::CancelFor(avm1::Object* target, std::uint64_t before) {
         loader->Cancel(w.id);
         return true;
     });
+    std::erase_if(unpaid, [&](const Completion& c) { return c.waiting.target == target && c.waiting.id < before; });
 }
 
 void LoadState::CancelAskedBy(int level) {
@@ -46,6 +47,7 @@ void LoadState::CancelAskedBy(int level) {
         loader->Cancel(w.id);
         return true;
     });
+    std::erase_if(unpaid, [&](const Completion& c) { return c.waiting.asker == level; });
     std::erase_if(clipLoads, [&](const ClipLoad& l) { return l.asker == level; });
 }
 
@@ -61,11 +63,13 @@ int AskingLevel(avm1::Interp& in) {
 
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
-    for (const Waiting& w : waiting) {
+    auto mark = [&](const Waiting& w) {
         if (w.target) tracer.Mark(w.target);
         if (w.loader) tracer.Mark(w.loader);
         if (w.from) tracer.Mark(w.from);
-    }
+    };
+    for (const Waiting& w : waiting) mark(w);
+    for (const Completion& c : unpaid) mark(c.waiting);
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
@@ -75,7 +79,8 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
 }
 
 std::size_t LoadState::Bytes() const {
-    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
+    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + unpaid.capacity() * sizeof(Completion) +
+           clipLoads.capacity() * sizeof(ClipLoad) +
            clipInits.capacity() * sizeof(ClipInit) + sharedObjects.capacity() * sizeof(void*);
 }
 
@@ -85,6 +90,7 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
     state.loader = std::make_unique<load::Loader>(folder);
     state.moviePath = moviePath;
     state.waiting.clear();
+    state.unpaid.clear();
     state.clipLoads.clear();
     state.clipInits.clear();
 }
@@ -238,21 +244,27 @@ void RunLoads(avm1::Interp& in) {
         in.Log(a.why);
     } catch (const avm1::ScriptThrow&) {
     }
-    std::vector<load::Loader::Result> done = state.loader->Tick();
-    if (done.empty()) return;
-    std::vector<LoadState::Waiting> due;
-    for (const load::Loader::Result& r : done) {
-        auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
-                               [&](const LoadState::Waiting& w) { return w.id == r.id; });
-        if (it == state.waiting.end()) continue;
-        due.push_back(*it);
-        state.waiting.erase(it);
+    // Those that waited for a tick able to pay for a picture complete first; until they
+    // have, no other load comes in.
+    std::vector<LoadState::Completion> due = std::exchange(state.unpaid, {});
+    if (due.empty()) {
+        for (load::Loader::Result& r : state.loader->Tick()) {
+            auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
+                                   [&](const LoadState::Waiting& w) { return w.id == r.id; });
+            if (it == state.waiting.end()) continue;
+            due.push_back({*it, std::move(r)});
+            state.waiting.erase(it);
+        }
     }
-    for (std::size_t i = 0, k = 0; i < done.size(); ++i) {
-        const load::Loader::Result& r = done[i];
-        if (k >= due.size() || due[k].id != r.id) continue;
+    for (std::size_t i = 0; i < due.size(); ++i) {
         if (in.StopRequested()) return;  // the program is ending: nothing more completes
-        const LoadState::Waiting w = due[k++];
+        if (due[i].waiting.kind == LoadState::Kind::Movie && PictureWaits(in, due[i])) {
+            state.unpaid.assign(std::make_move_iterator(due.begin() + static_cast<std::ptrdiff_t>(i)),
+                                std::make_move_iterator(due.end()));
+            return;
+        }
+        const LoadState::Waiting w = due[i].waiting;
+        const load::Loader::Result& r = due[i].result;
         if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {
             switch (w.kind) {
