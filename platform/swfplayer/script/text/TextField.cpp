@@ -74,9 +74,11 @@ Value SetTextFormat(Interp& in, Value self, Args args) {
         end = args.size() >= 3 ? Index(in, args[1]) : begin + 1;
     }
     if (begin < 0 || end <= begin || begin >= length) return {};
-    // The range's paragraphs are searched for its ends.
-    in.Work(CharUnits(f->Text().size()) + ChangeUnits(*f, format));
-    f->ApplyFormat(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), format);
+    // The range's paragraphs are searched for its ends; the format's strings copied into the
+    // runs are paid once their memory is found.
+    in.Work(CharUnits(f->Text().size()) + ChangeUnits(*f));
+    f->ApplyFormat(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), format,
+                   [&in](std::size_t copied) { in.Work(CopiedUnits(copied)); });
     return {};
 }
 
@@ -226,10 +228,14 @@ std::uint64_t ConvertUnits(std::size_t chars) {
     return chars / 4 + 1;
 }
 
-std::uint64_t ChangeUnits(const EditTextObject& field, const TextFormat& format) {
+std::uint64_t ChangeUnits(const EditTextObject& field) {
     const FormattedText& c = field.content;
     const std::uint64_t runs = c.Spans().size() + 2;  // the ends split
-    return runs * (kRunChangedUnits + format.HeldBytes() / kBytesAUnit) + c.FormatBytes() / kBytesAUnit;
+    return runs * kRunChangedUnits + c.FormatBytes() / kBytesAUnit;
+}
+
+std::uint64_t CopiedUnits(std::size_t bytes) {
+    return bytes / kBytesAUnit;
 }
 
 std::uint64_t RunUnits(const EditTextObject& field) {

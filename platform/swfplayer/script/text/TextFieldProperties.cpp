@@ -380,7 +380,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
                 break;
             TextFormat f;
             f.color = *c;
-            in.Work(ChangeUnits(field, f));
+            in.Work(ChangeUnits(field));
             field.content.Apply(0, field.content.Length(), f);
             field.newFormat.color = *c;
             field.Changed();

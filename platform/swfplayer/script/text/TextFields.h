@@ -23,9 +23,10 @@ inline avm1::Value TextValue(avm1::Interp& in, const std::wstring& s) {
 std::uint64_t CharUnits(std::size_t chars);
 std::uint64_t ConvertUnits(std::size_t chars);
 // A change of the content's formats or characters: each run of one format split, copied,
-// compared and merged again with the strings it holds, and format's strings copied into each
-// run (the characters a change searches or moves are CharUnits besides).
-std::uint64_t ChangeUnits(const EditTextObject& field, const TextFormat& format = {});
+// compared and merged again with the strings it holds (the characters a change searches or
+// moves are CharUnits besides, the strings a format copies into the runs CopiedUnits).
+std::uint64_t ChangeUnits(const EditTextObject& field);
+std::uint64_t CopiedUnits(std::size_t bytes);
 // A read of the runs' formats (each compared with the strings it holds).
 std::uint64_t RunUnits(const EditTextObject& field);
 // HTML read into a field (two units a character: a tag's members read, its text appended)
