@@ -1,12 +1,18 @@
 // Hostile movies against the tick's work in the player's native media work: a field of a
 // million characters in 65,536 runs of two formats whose formats and text are set, read and
-// replaced in a loop; a clip of 200,000 edges drawn into a bitmap in a loop. Each loop spends
+// replaced in a loop; a clip of 200,000 edges drawn into a bitmap in a loop; a progressive
+// JPEG of 499 scans loaded into four clips; eight exported sounds of forty minutes attached
+// and started in one tick. Each loop spends
 // the scripts' budget (narrowed) at its own pace; charged below its cost, a tick would run on
 // to the budget's processor time and past the plain loop's beside it.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "audio/Mp3.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
+#include "platform/swfplayer/tests/MediaMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
 
 // Named: a unity build puts the other tables' helpers beside these.
@@ -91,6 +97,72 @@ Row DrawnEdgesRow(const std::string& name, const std::string& begin) {
         kTooLong, [] { return NarrowWork(16, 11); });
 }
 
+// An MP3 of seconds of a 440 Hz tone, 11,025 Hz mono at 8 kbps: a second's frames encoded
+// once and repeated (they hold no reservoir across the seam), some 1 KB a second.
+std::vector<std::uint8_t> LongMp3(int seconds) {
+    MP3Encoder lame;
+    lame.SetInSampleRate(11025);
+    lame.SetNumChannels(1);
+    lame.SetOutSampleRate(11025);
+    lame.SetMode(3);
+    lame.SetBitRate(8);
+    lame.SetQuality(9);
+    lame.SetWriteVbrTag(false);
+    lame.InitParams();
+    std::vector<std::int16_t> second(11025);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * double(i) / 11025));
+    std::vector<std::uint8_t> once(64 * 1024);
+    int n = lame.Encode(second.data(), second.data(), int(second.size()), once.data(), int(once.size()));
+    n += lame.Flush(once.data() + n, int(once.size()) - n);
+    once.resize(std::size_t(std::max(n, 0)));
+    std::vector<std::uint8_t> mp3;
+    mp3.reserve(once.size() * std::size_t(seconds));
+    for (int s = 0; s < seconds; ++s) mp3.insert(mp3.end(), once.begin(), once.end());
+    return mp3;
+}
+
+// DefineSound of MP3 data at 11 kHz mono, its sample count as long as it says.
+testmovies::TagBytes Mp3Sound(std::uint16_t id, const std::vector<std::uint8_t>& mp3, std::uint32_t samples) {
+    constexpr unsigned kHead = 14 << 6 | 0x3F;  // DefineSound, its length in the next four bytes
+    testmovies::TagBytes t = {std::uint8_t(kHead), std::uint8_t(kHead >> 8)};
+    const std::uint32_t length = std::uint32_t(2 + 1 + 4 + 2 + mp3.size());
+    for (int i = 0; i < 4; ++i) t.push_back(std::uint8_t(length >> (8 * i)));
+    t.push_back(std::uint8_t(id));
+    t.push_back(std::uint8_t(id >> 8));
+    t.push_back(2 << 4 | 1 << 2 | 1 << 1);  // MP3, 11 kHz, 16-bit, mono
+    for (int i = 0; i < 4; ++i) t.push_back(std::uint8_t(samples >> (8 * i)));
+    t.push_back(0);  // no seek
+    t.push_back(0);
+    t.insert(t.end(), mp3.begin(), mp3.end());
+    return t;
+}
+
+// Eight exported sounds of minutes each, attached and started by the first frame, each
+// sound's duration traced once it is attached.
+std::vector<std::uint8_t> LongSounds(int minutes) {
+    const int seconds = minutes * 60;
+    const std::vector<std::uint8_t> mp3 = LongMp3(seconds);
+    std::vector<testmovies::TagBytes> tags;
+    for (std::uint16_t id = 1; id <= 8; ++id) {
+        tags.push_back(Mp3Sound(id, mp3, 11025u * std::uint32_t(seconds)));
+        tags.push_back(testmovies::Export(id, "s" + std::to_string(id)));
+    }
+    return testmovies::ScriptedMovie(8, tags,
+                                     {"var all = [];\n"
+                                      "for (var i = 1; i <= 8; ++i) {\n"
+                                      "  var s = new Sound(); s.attachSound('s' + i); if (s.duration) "
+                                      "trace(s.duration); s.start(); all.push(s); }\n"
+                                      "stop();"});
+}
+
+// The lines of the log that hold part.
+int LinesWith(const hostile::Run& run, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : run.log) n += line.find(part) != std::string::npos;
+    return n;
+}
+
 constexpr const char* kTooMuchWork = "the picture takes more work to decode than a tick may do";
 
 // A movie loading a progressive JPEG of side x side pixels and 499 scans into four clips
@@ -153,6 +225,24 @@ const Row kRows[] = {
     PictureRow(
         "picture_of_many_scans_within_a_tick_into_4_clips", 2048, 20'000'000,
         [](const hostile::Run& run) { EXPECT_EQ(run.traced, std::vector<std::string>(4, "6: 2048")); }),
+    // Each paid before it is decoded, in blocks: forty minutes past a tick's whole budget
+    // (refused, the script going on), ten within it (one decoded, the script stopped as the
+    // next cannot be paid).
+    WorkRow(
+        "long_exported_sounds_attached_and_started_in_one_tick", [] { return LongSounds(40); },
+        "is too long to decode in a tick", [] { return NarrowWork(6, 0); },
+        [](const hostile::Run& run) {
+            EXPECT_EQ(LinesWith(run, "is too long to decode in a tick; not attached"), 8);
+            EXPECT_TRUE(run.traced.empty());
+        }),
+    WorkRow(
+        "long_exported_sounds_attached_within_a_tick", [] { return LongSounds(10); }, kTooLong,
+        [] { return NarrowWork(6, 0, 20'000'000); },
+        [](const hostile::Run& run) {
+            // Ten minutes and what the decoder adds past them.
+            ASSERT_EQ(run.traced.size(), 1u);
+            EXPECT_NEAR(std::stod(run.traced[0].substr(3)), 600000, 500);
+        }),
 };
 
 }  // namespace hostile_media
