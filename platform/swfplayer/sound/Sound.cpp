@@ -24,8 +24,10 @@ std::size_t CapOf(const SoundCharacter& s) {
     return std::min<std::size_t>(Mixer::kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
 }
 
-// MP3 fed to its decoder in pieces, so that what the samples hold is charged as they grow.
+// MP3 fed to its decoder in pieces, so that what the samples hold is charged as they grow;
+// a stream's block in smaller ones, a few MP3 frames each.
 constexpr std::size_t kMp3Piece = 64 * 1024;
+constexpr std::size_t kStreamPiece = 4 * 1024;
 
 // Decodes MP3 data piece by piece into sound (within capFrames, the rest left undecoded),
 // charging it to budget as it grows; false when the data is damaged.
@@ -310,10 +312,15 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
                 s.skip = std::size_t(std::max(seek - (frame - s.startFrame) * head.samplesPerFrame, 0));
                 s.seekTaken = true;
             }
-            if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
-                Note("stream sound: damaged MP3 data; the stream stops");
-                s.failed = true;
-            }
+            // In pieces, no more once the queue is full: a block of more than that is cut
+            // there, not decoded whole.
+            const std::span<const std::uint8_t> data = block.subspan(4);
+            for (std::size_t at = 0; at < data.size() && s.queue.size() < room * 2; at += kStreamPiece)
+                if (!s.mp3->Feed(data.subspan(at, std::min(kStreamPiece, data.size() - at)), s.queue, room)) {
+                    Note("stream sound: damaged MP3 data; the stream stops");
+                    s.failed = true;
+                    break;
+                }
             if (s.mp3->Rate()) s.rate = s.mp3->Rate();
             break;
         }

@@ -122,20 +122,34 @@ std::vector<std::uint8_t> LongMp3(int seconds) {
     return mp3;
 }
 
+// A tag of code with body, its length in the four bytes after its code.
+testmovies::TagBytes Tag(unsigned code, const std::vector<std::uint8_t>& body) {
+    const unsigned head = code << 6 | 0x3F;
+    testmovies::TagBytes t = {std::uint8_t(head), std::uint8_t(head >> 8)};
+    for (int i = 0; i < 4; ++i) t.push_back(std::uint8_t(body.size() >> (8 * i)));
+    t.insert(t.end(), body.begin(), body.end());
+    return t;
+}
+
+constexpr std::uint8_t kMp3At11kHz = 2 << 4 | 1 << 2 | 1 << 1;  // MP3, 11 kHz, 16-bit, mono
+
 // DefineSound of MP3 data at 11 kHz mono, its sample count as long as it says.
 testmovies::TagBytes Mp3Sound(std::uint16_t id, const std::vector<std::uint8_t>& mp3, std::uint32_t samples) {
-    constexpr unsigned kHead = 14 << 6 | 0x3F;  // DefineSound, its length in the next four bytes
-    testmovies::TagBytes t = {std::uint8_t(kHead), std::uint8_t(kHead >> 8)};
-    const std::uint32_t length = std::uint32_t(2 + 1 + 4 + 2 + mp3.size());
-    for (int i = 0; i < 4; ++i) t.push_back(std::uint8_t(length >> (8 * i)));
-    t.push_back(std::uint8_t(id));
-    t.push_back(std::uint8_t(id >> 8));
-    t.push_back(2 << 4 | 1 << 2 | 1 << 1);  // MP3, 11 kHz, 16-bit, mono
-    for (int i = 0; i < 4; ++i) t.push_back(std::uint8_t(samples >> (8 * i)));
-    t.push_back(0);  // no seek
-    t.push_back(0);
-    t.insert(t.end(), mp3.begin(), mp3.end());
-    return t;
+    std::vector<std::uint8_t> body = {std::uint8_t(id), std::uint8_t(id >> 8), kMp3At11kHz};
+    for (int i = 0; i < 4; ++i) body.push_back(std::uint8_t(samples >> (8 * i)));
+    body.insert(body.end(), {0, 0});  // no seek
+    body.insert(body.end(), mp3.begin(), mp3.end());
+    return Tag(14, body);
+}
+
+// A movie of two frames playing in a loop whose first frame holds a block of its sound
+// stream of forty minutes of MP3 (11 kHz mono): a stream's blocks hold a frame's share.
+std::vector<std::uint8_t> LongStreamBlock() {
+    const std::vector<std::uint8_t> head = {0, kMp3At11kHz, 0x3F, 0x03, 0, 0};  // 831 samples a frame
+    std::vector<std::uint8_t> block = {0x3F, 0x03, 0, 0};                       // 831 samples, no seek
+    const std::vector<std::uint8_t> mp3 = LongMp3(40 * 60);
+    block.insert(block.end(), mp3.begin(), mp3.end());
+    return testmovies::ScriptedMovie(8, {Tag(45, head), Tag(19, block)}, {"", "gotoAndPlay(1);"});
 }
 
 // Eight exported sounds of minutes each, attached and started by the first frame, each
@@ -235,6 +249,10 @@ const Row kRows[] = {
             EXPECT_EQ(LinesWith(run, "is too long to decode in a tick; not attached"), 8);
             EXPECT_TRUE(run.traced.empty());
         }),
+    // A stream's block of forty minutes, entered every other tick: decoded as far as the
+    // stream keeps waiting, not whole.
+    WorkRow("long_stream_block_entered_every_other_tick", LongStreamBlock, "",
+            [] { return NarrowWork(8, 0); }),
     WorkRow(
         "long_exported_sounds_attached_within_a_tick", [] { return LongSounds(10); }, kTooLong,
         [] { return NarrowWork(6, 0, 20'000'000); },
