@@ -14,6 +14,8 @@
 #include "platform/swfplayer/tests/HostileMovie.h"
 #include "platform/swfplayer/tests/MediaMovies.h"
 #include "platform/swfplayer/tests/TestMovies.h"
+#include "swf/Movie.h"
+#include "tools/asc/Compiler.h"
 
 // Named: a unity build puts the other tables' helpers beside these.
 namespace hostile_media {
@@ -177,6 +179,27 @@ int LinesWith(const hostile::Run& run, const std::string& part) {
     return n;
 }
 
+// A clip of static text of 65,280 characters 'a' (256 lines) whose snapshot ts is searched
+// in a loop for a needle of 4,096 'a' and a 'b', which a plain search compares almost whole at
+// each place.
+std::vector<std::uint8_t> SearchedSnapshot() {
+    swf::FMovie m(8);
+    const std::uint16_t text =
+        testmovies::StaticText(m, std::vector<std::wstring>(256, std::wstring(255, L'a')));
+    m.PlaceObject(text, 1);
+    asc::Options options;
+    options.version = 8;
+    swf::FActionList script;
+    asc::Compile(
+        "var n = 'a'; for (var i = 0; i < 12; ++i) n += n; n += 'b'; var ts = this.getTextSnapshot();\n"
+        "trace(ts.getCount());\n"
+        "this.onEnterFrame = function () { for (;;) ts.findText(0, n, true); };",
+        options, script);
+    m.DoAction(script);
+    m.ShowFrame();
+    return testmovies::Bytes(m, 200, 200);
+}
+
 constexpr const char* kTooMuchWork = "the picture takes more work to decode than a tick may do";
 
 // A movie loading a progressive JPEG of side x side pixels and 499 scans into four clips
@@ -222,6 +245,15 @@ const Row kRows[] = {
     // The value shown kept beside the field: room for both.
     FieldRow("long_html_shown_in_a_field_bound_to_its_variable", "t.variable = 'v'; v = (k++ & 1) ? h : g;",
              128 * kMB),
+    // A static text's snapshot searched for a long needle.
+    WorkRow(
+        "snapshot_of_a_long_static_text_searched_for_a_long_needle", SearchedSnapshot, kTooLong,
+        [] {
+            hostile::Setup setup = NarrowWork(6, 1);
+            setup.render = false;  // the text drawn is work of its own
+            return setup;
+        },
+        [](const hostile::Run& run) { EXPECT_EQ(run.traced, std::vector<std::string>{"0: 65280"}); }),
     // Edges walked by the draw, besides the pixels they cover.
     DrawnEdgesRow("clip_of_many_line_edges_drawn_into_a_bitmap", "c.lineStyle(1, 0xff0000);"),
     DrawnEdgesRow("clip_of_many_filled_edges_drawn_into_a_bitmap", "c.beginFill(0xff0000);"),
