@@ -245,6 +245,15 @@ const Row kRows[] = {
     // The value shown kept beside the field: room for both.
     FieldRow("long_html_shown_in_a_field_bound_to_its_variable", "t.variable = 'v'; v = (k++ & 1) ? h : g;",
              128 * kMB),
+    // The device fonts listed, a string each.
+    WorkRow(
+        "font_list_read_in_a_loop",
+        [] {
+            return ScriptMovie(
+                "var n = 0; this.onEnterFrame = function () { for (;;) n += TextField.getFontList().length; "
+                "};");
+        },
+        kTooLong, [] { return NarrowWork(6, 0); }),
     // A static text's snapshot searched for a long needle.
     WorkRow(
         "snapshot_of_a_long_static_text_searched_for_a_long_needle", SearchedSnapshot, kTooLong,

@@ -166,12 +166,16 @@ Value RemoveListener(Interp& in, Value self, Args args) {
     return false;
 }
 
-// The device fonts: the stand-ins the player draws them with.
+// The device fonts: the stand-ins the player draws them with. Each name the font database
+// lists and made a string costs some 250 ns.
 Value GetFontList(Interp& in, Value, Args) {
+    constexpr std::uint64_t kUnitsAFamily = 16;
     std::vector<Value> names;
-    if (QGuiApplication::instance())
-        for (const QString& family : QFontDatabase::families())
-            names.push_back(in.Str().MakeUtf8(family.toStdString()));
+    if (QGuiApplication::instance()) {
+        const QStringList families = QFontDatabase::families();
+        in.Work(std::uint64_t(families.size()) * kUnitsAFamily);
+        for (const QString& family : families) names.push_back(in.Str().MakeUtf8(family.toStdString()));
+    }
     return in.NewArray(names);
 }
 
