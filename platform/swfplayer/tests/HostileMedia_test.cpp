@@ -1,10 +1,11 @@
 // Hostile movies against the tick's work in the player's native media work: a field of a
 // million characters in 65,536 runs of two formats whose formats and text are set, read and
-// replaced in a loop; a clip of 200,000 edges drawn into a bitmap in a loop; a progressive
-// JPEG of 499 scans loaded into four clips; eight exported sounds of forty minutes attached
-// and started in one tick. Each loop spends
-// the scripts' budget (narrowed) at its own pace; charged below its cost, a tick would run on
-// to the budget's processor time and past the plain loop's beside it.
+// replaced in a loop; the device fonts listed and a long static text searched in a loop; a
+// clip of 200,000 edges drawn into a bitmap in a loop; progressive JPEGs of 499 scans loaded
+// into four clips; exported sounds of forty minutes attached and started in one tick, and a
+// stream's block of as many. Each loop spends the scripts' budget (narrowed) at its own pace;
+// charged below its cost, a tick would run on to the budget's processor time and past the
+// plain loop's beside it.
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,8 @@ void LoadState::CancelFor(avm1::Object* target, std::uint64_t before) {
         loader->Cancel(w.id);
         return true;
     });
-    std::erase_if(unpaid, [&](const Completion& c) { return c.waiting.target == target && c.waiting.id < before; });
+    std::erase_if(unpaid,
+                  [&](const Completion& c) { return c.waiting.target == target && c.waiting.id < before; });
 }
 
 void LoadState::CancelAskedBy(int level) {
@@ -80,8 +81,8 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
 
 std::size_t LoadState::Bytes() const {
     return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + unpaid.capacity() * sizeof(Completion) +
-           clipLoads.capacity() * sizeof(ClipLoad) +
-           clipInits.capacity() * sizeof(ClipInit) + sharedObjects.capacity() * sizeof(void*);
+           clipLoads.capacity() * sizeof(ClipLoad) + clipInits.capacity() * sizeof(ClipInit) +
+           sharedObjects.capacity() * sizeof(void*);
 }
 
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
