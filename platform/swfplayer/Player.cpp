@@ -178,6 +178,14 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
     mixer_ = std::make_unique<Mixer>();
     mixer_->budget = budget_;
     mixer_->note = [this](const std::string& line) { movie_->Note(line); };
+    // An event sound's decoding is paid from the tick's budget before it is done.
+    mixer_->pay = [&top](std::uint64_t units) {
+        if (!top.scripts_) return true;
+        avm1::Interp& engine = top.scripts_->Engine();
+        if (units > engine.WorkLeft()) return false;
+        engine.Spend(units);
+        return true;
+    };
     mixer_->transformOf = [](DisplayObject* owner) {
         SoundTransform t;
         for (int depth = 0; owner && depth < 1000; owner = owner->parent, ++depth) t = t.Within(owner->sound);

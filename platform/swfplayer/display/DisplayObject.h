@@ -5,6 +5,7 @@
 
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -215,7 +216,10 @@ class EditTextObject : public DisplayObject {
     void Changed();
     // Sets the members format sets on the characters from begin to end (FormattedText::Apply),
     // the copies of its strings charged first: past the budget MemoryExceeded, nothing changed.
-    void ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format);
+    // Then pay, when given, is told the bytes the copies take (whatever it throws leaves the
+    // field unchanged).
+    void ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format,
+                     const std::function<void(std::size_t copied)>& pay = {});
     // Call after changing a setting that holds text (restrictRule, newFormat): it counts in
     // the movie's budget with the field; past it MemoryExceeded.
     void SettingsChanged() const { Account(); }

@@ -114,8 +114,18 @@ void EditTextObject::SetStyles(std::optional<StyleFormats> styles) {
     Account();
 }
 
-void EditTextObject::ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format) {
-    Account(content.ApplyBytes(begin, end, format));
+void EditTextObject::ApplyFormat(std::size_t begin, std::size_t end, const TextFormat& format,
+                                 const std::function<void(std::size_t copied)>& pay) {
+    const std::size_t copied = content.ApplyBytes(begin, end, format);
+    Account(copied);
+    if (pay) {
+        try {
+            pay(copied);
+        } catch (...) {
+            Account();
+            throw;
+        }
+    }
     content.Apply(begin, end, format);
     Changed();
 }

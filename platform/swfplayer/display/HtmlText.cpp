@@ -636,10 +636,24 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
         spans.emplace_back(at, &s.format);
         at += s.length;
     }
-    auto formatAt = [&](std::size_t i) -> const TextFormat& {
+    // The span that holds character i (spans.size() when none does).
+    auto spanAt = [&](std::size_t i) {
         auto it = std::upper_bound(spans.begin(), spans.end(), i,
                                    [](std::size_t v, const auto& span) { return v < span.first; });
-        return it == spans.begin() ? content.At(i) : *std::prev(it)->second;
+        return it == spans.begin() ? spans.size() : std::size_t(std::prev(it) - spans.begin());
+    };
+    auto formatAt = [&](std::size_t i) -> const TextFormat& {
+        const std::size_t k = spanAt(i);
+        return k == spans.size() ? content.At(i) : *spans[k].second;
+    };
+    // Where the run of characters in format f from i ends, before end: the spans of one
+    // format side by side (and empty ones among them) are one run.
+    auto runEnd = [&](std::size_t i, std::size_t end, const TextFormat& f) {
+        std::size_t k = spanAt(i);
+        if (k == spans.size()) return i + 1;
+        auto startOf = [&](std::size_t n) { return n < spans.size() ? spans[n].first : text.size(); };
+        while (startOf(k + 1) < end && (startOf(k + 1) == startOf(k + 2) || *spans[k + 1].second == f)) ++k;
+        return std::min(startOf(k + 1), end);
     };
     while (true) {
         std::size_t end = text.find(L'\r', start);
@@ -674,8 +688,7 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
         std::vector<const TextFormat*> fonts{&para};
         while (i < end) {
             const TextFormat& f = formatAt(i);
-            std::size_t j = i + 1;
-            while (j < end && formatAt(j) == f) ++j;
+            const std::size_t j = std::max(runEnd(i, end, f), i + 1);
             const auto same = [&](const TextFormat* o) { return SameFont(f, *o); };
             if (same(fonts.back())) {
                 // the innermost FONT already says it
@@ -701,9 +714,13 @@ std::wstring ToHtml(const FormattedText& content, std::size_t most) {
             if (f.bold.value_or(false)) out += L"<B>";
             if (f.italic.value_or(false)) out += L"<I>";
             if (f.underline.value_or(false)) out += L"<U>";
-            for (std::size_t k = i; k < j; ++k) {
+            for (std::size_t k = i; k < j;) {
                 imagesUpTo(k);
-                AppendEscaped(out, std::wstring_view(text).substr(k, 1));
+                // The characters up to the next picture's place in one piece.
+                const std::size_t to =
+                    nextImage < images.size() ? std::min(j, std::max(images[nextImage].at, k + 1)) : j;
+                AppendEscaped(out, std::wstring_view(text).substr(k, to - k));
+                k = to;
             }
             if (f.underline.value_or(false)) out += L"</U>";
             if (f.italic.value_or(false)) out += L"</I>";

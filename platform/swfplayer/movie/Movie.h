@@ -56,8 +56,9 @@ class Movie {
     // The work of reading and placing the movie, in script action units, by its length and by
     // what its tags made: a tick that loads it pays them from its budget.
     std::uint64_t LoadUnits() const { return kLoadUnits + byteLength / 4 + madeBytes_ / kMadeBytesAUnit; }
-    // A picture's, loaded where a movie could be: by its decoded pixels.
-    static std::uint64_t PictureLoadUnits(std::uint64_t pixels) { return kLoadUnits + pixels / 4; }
+    // A picture's, loaded where a movie could be: by its decoded pixels (each made from its
+    // coefficients, its colours converted and written: some 10 ns).
+    static std::uint64_t PictureLoadUnits(std::uint64_t pixels) { return kLoadUnits + pixels / 2; }
     static constexpr std::uint64_t kLoadUnits = 2048;
     static constexpr std::uint64_t kMadeBytesAUnit = 4;
     // The budget what the movie holds is charged to (movies it borrows from are charged there

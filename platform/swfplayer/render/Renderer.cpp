@@ -537,10 +537,32 @@ void Renderer::DrawStaticText(QPainter& p, const Movie& movie, const TextCharact
 void Renderer::DrawRuns(QPainter& p, const std::vector<TextRun>& runs, const QTransform& world,
                         const ColorTransform& color) {
     p.setWorldTransform(world);
+    // A script's draw pays for the glyphs' edges as for a shape's fills.
+    const int rows = p.device()->height();
+    const double reach = std::hypot(p.device()->width(), rows) + 4 * kViewMargin + 2 * kFarFromView;
     for (const TextRun& run : runs) {
         if (run.path.isEmpty()) continue;
-        p.fillPath(run.path, color.Apply(run.color));
+        if (!paying_) {
+            p.fillPath(run.path, color.Apply(run.color));
+            continue;
+        }
+        const QPainterPath paid = PaidEdges(run.path, world, {reach, 1, Crossings::kFill, rows, 0});
+        if (!paid.isEmpty()) p.fillPath(paid, color.Apply(run.color));
+        if (sourceCut_) return;
     }
+}
+
+QPainterPath Renderer::PaidEdges(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs) {
+    // A pixel of edge walked by QPainter takes some 25 ns: as many passes.
+    constexpr double kEdgePixelPasses = 8;
+    if (sourceCut_) return {};
+    const double left = std::max(0.0, sourceWork_ - sourceWorkDone_) / kEdgePixelPasses;
+    double work = left;
+    bool cut = false;
+    QPainterPath paid = WithinWork(path, world, costs, work, cut);
+    sourceWorkDone_ += (left - work) * kEdgePixelPasses;
+    if (cut) sourceCut_ = true;
+    return paid;
 }
 
 const QImage& Renderer::Colored(const BitmapCharacter& bitmap, const ColorTransform& color) {
@@ -634,6 +656,7 @@ void Renderer::DrawShape(QPainter& p, const Shape& shape, const QTransform& worl
     const double reach = std::hypot(view.width(), view.height()) + 4 * kViewMargin;
     bool cut = false;
     auto allowed = [&](const QPainterPath& path, const EdgeCosts& costs) {
+        if (paying_) return PaidEdges(path, world, costs);
         return drawnBy ? WithinWork(path, world, costs, drawnWork_, cut) : path;
     };
     for (const ShapeOutline::Layer& layer : outline.layers) {

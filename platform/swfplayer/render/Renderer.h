@@ -14,6 +14,7 @@
 
 #include "platform/swfplayer/display/Runtime.h"
 #include "platform/swfplayer/display/TextLayout.h"
+#include "platform/swfplayer/render/DrawnWork.h"
 
 namespace swfplayer {
 
@@ -101,6 +102,10 @@ class Renderer {
     // against the draw's work; false (and the draw cut) when the work cannot pay it.
     bool PayToPaint(QPainter& p, const DisplayObject& object, const QTransform& world,
                     const ColorTransform& color);
+    // In a script's draw: the first edges of path (world: to device pixels) that what the draw
+    // may still spend pays for, each costing kEdgePixelPasses a pixel of its length (DrawnWork.h),
+    // paid; past it the rest is left out and the draw is cut.
+    QPainterPath PaidEdges(const QPainterPath& path, const QTransform& world, const EdgeCosts& costs);
     // A line in the movie's notes, once per movie.
     void Note(bool& noted, const std::string& line);
     // Takes objects from what the frame may still draw; false (noted) when they are past it.

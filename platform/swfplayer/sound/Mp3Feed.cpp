@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/WorkCheckpoint.h"
+
 namespace swfplayer {
 
 Mp3Feed::Mp3Feed(bool wholeFrames) {
@@ -30,11 +32,14 @@ Mp3Feed::~Mp3Feed() {
     mpg123_delete(handle_);
 }
 
-bool Mp3Feed::Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames) {
+bool Mp3Feed::Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames,
+                   bool stopAtCap) {
     if (!handle_) return false;
     if (!in.empty() && mpg123_feed(handle_, in.data(), in.size()) != MPG123_OK) return false;
     std::int16_t buffer[8192];
     for (int idle = 0; idle < 8;) {
+        if (stopAtCap && out.size() >= capFrames * 2) return true;
+        platform::Checkpoint(sizeof buffer);
         std::size_t done = 0;
         const int r = mpg123_read(handle_, buffer, sizeof buffer, &done);
         const std::size_t room = capFrames * 2 > out.size() ? capFrames * 2 - out.size() : 0;

@@ -18,9 +18,12 @@ class Mp3Feed {
     Mp3Feed(const Mp3Feed&) = delete;
     Mp3Feed& operator=(const Mp3Feed&) = delete;
 
-    // Appends what the bytes complete to out, keeping out at most capFrames frames. False
-    // when the data is not MPEG audio the decoder can go on with.
-    bool Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames);
+    // Appends what the bytes complete to out, keeping out at most capFrames frames: what
+    // comes past them is decoded and dropped or, with stopAtCap, left undecoded (a sound cut
+    // there). False when the data is not MPEG audio the decoder can go on with. Between
+    // blocks of samples it looks whether its work is to end (platform::Checkpoint).
+    bool Feed(std::span<const std::uint8_t> in, std::vector<std::int16_t>& out, std::size_t capFrames,
+              bool stopAtCap = false);
     // The rate of the frames decoded, 0 before the first.
     int Rate() const { return rate_; }
 

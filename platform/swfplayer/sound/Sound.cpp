@@ -18,6 +18,31 @@ double TrueRate(int rate) {
     return rate == 5512 ? 5512.5 : rate;  // the lowest rate is a quarter of 22,050
 }
 
+// The frames a sound character decodes to at most: its sample count and what decoders add
+// past it, within the cap.
+std::size_t CapOf(const SoundCharacter& s) {
+    return std::min<std::size_t>(Mixer::kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
+}
+
+// MP3 fed to its decoder in pieces, so that what the samples hold is charged as they grow;
+// a stream's block in smaller ones, a few MP3 frames each.
+constexpr std::size_t kMp3Piece = 64 * 1024;
+constexpr std::size_t kStreamPiece = 4 * 1024;
+
+// Decodes MP3 data piece by piece into sound (within capFrames, the rest left undecoded),
+// charging it to budget as it grows; false when the data is damaged.
+bool DecodeMp3Pieces(Mp3Feed& feed, std::span<const std::uint8_t> data, PcmSound& sound,
+                     std::size_t capFrames, const std::shared_ptr<MemoryBudget>& budget,
+                     const std::shared_ptr<const PcmSound>& held) {
+    for (std::size_t at = 0; at < data.size() && sound.frames.size() < capFrames * 2; at += kMp3Piece) {
+        if (!feed.Feed(data.subspan(at, std::min(kMp3Piece, data.size() - at)), sound.frames, capFrames,
+                       true))
+            return false;
+        ChargeSound(held, budget);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Mixer::Voice {
@@ -63,17 +88,17 @@ void Mixer::Note(const std::string& line) {
 }
 
 std::shared_ptr<const PcmSound> Mixer::DecodeSound(const SoundCharacter& s,
-                                                   const std::function<void(const std::string&)>& note) {
+                                                   const std::function<void(const std::string&)>& note,
+                                                   const std::shared_ptr<MemoryBudget>& budget) {
     auto d = std::make_shared<PcmSound>();
     d->rate = TrueRate(s.rate);
-    const std::size_t cap =
-        std::min<std::size_t>(kMaxDecodedFrames, std::max<std::uint32_t>(s.sampleCount, 1) + 4608);
+    const std::size_t cap = CapOf(s);
     switch (s.format) {
         case kMp3: {
             if (s.data.size() < 2) break;
             const int seek = static_cast<std::int16_t>(byteorder::LoadLE16(s.data.data()));
             Mp3Feed feed;
-            if (!feed.Feed(s.data.subspan(2), d->frames, cap + std::max(seek, 0)))
+            if (!DecodeMp3Pieces(feed, s.data.subspan(2), *d, cap + std::max(seek, 0), budget, d))
                 note("sound " + std::to_string(s.id) + ": damaged MP3 data, played as far as it decodes");
             if (feed.Rate()) d->rate = feed.Rate();
             const std::size_t drop = std::min<std::size_t>(std::max(seek, 0), d->frames.size() / 2);
@@ -97,16 +122,50 @@ std::shared_ptr<const PcmSound> Mixer::DecodeSound(const SoundCharacter& s,
                 note("sound " + std::to_string(s.id) + ": damaged data, played as far as it decodes");
         }
     }
+    ChargeSound(d, budget);
     return d;
 }
 
-std::shared_ptr<const PcmSound> Mixer::DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged) {
+std::shared_ptr<const PcmSound> Mixer::DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged,
+                                                 const std::shared_ptr<MemoryBudget>& budget) {
     auto d = std::make_shared<PcmSound>();
     Mp3Feed feed;
-    damaged = !feed.Feed(bytes, d->frames, kMaxDecodedFrames);
+    damaged = !DecodeMp3Pieces(feed, bytes, *d, kMaxDecodedFrames, budget, d);
     if (d->frames.empty() || !feed.Rate()) return nullptr;
     d->rate = feed.Rate();
     return d;
+}
+
+namespace {
+
+// Measured per frame decoded: MP3 15-35 ns, ADPCM 20-40, Nellymoser and Speex some 50, raw
+// samples 3; a byte read is a sixteenth of a unit.
+constexpr std::uint64_t kMp3FrameUnits = 2, kAdpcmFrameUnits = 2, kCodecFrameUnits = 3, kRawFramesAUnit = 4;
+constexpr std::uint64_t kBytesAUnit = 16;
+// The most frames an MP3 byte makes: a frame of 576 samples in 24 bytes (8 kbps at 24 kHz).
+constexpr std::uint64_t kMp3FramesAByte = 24;
+
+}  // namespace
+
+std::uint64_t Mixer::DecodeUnits(const SoundCharacter& s) {
+    const std::uint64_t frames = CapOf(s) + (s.format == kMp3 ? 32768 : 0);  // and an MP3's seek
+    const std::uint64_t read = s.data.size() / kBytesAUnit + 1;
+    switch (s.format) {
+        case kMp3:
+            return frames * kMp3FrameUnits + read;
+        case kPcmNative:
+        case kPcmLittle:
+            return frames / kRawFramesAUnit + read;
+        case kAdpcm:
+            return frames * kAdpcmFrameUnits + read;
+        default:
+            return frames * kCodecFrameUnits + read;
+    }
+}
+
+std::uint64_t Mixer::Mp3DecodeUnits(std::size_t bytes) {
+    const std::uint64_t frames = std::min<std::uint64_t>(kMaxDecodedFrames, bytes * kMp3FramesAByte);
+    return frames * kMp3FrameUnits + bytes / kBytesAUnit + 1;
 }
 
 void ChargeSound(const std::shared_ptr<const PcmSound>& sound, const std::shared_ptr<MemoryBudget>& budget) {
@@ -117,8 +176,12 @@ void ChargeSound(const std::shared_ptr<const PcmSound>& sound, const std::shared
 
 std::shared_ptr<const PcmSound> Mixer::Decode(const SoundCharacter& s) {
     if (auto it = decoded_.find(s.id); it != decoded_.end()) return it->second;
-    auto d = DecodeSound(s, [this](const std::string& line) { Note(line); });
-    ChargeSound(d, budget);
+    if (pay && !pay(DecodeUnits(s))) {
+        Note("sound " + std::to_string(s.id) + " is left out: the tick's work cannot pay for decoding it");
+        return nullptr;
+    }
+    auto d = DecodeSound(
+        s, [this](const std::string& line) { Note(line); }, budget);
     // Keep the cache bounded: a movie of many long sounds decodes them again when needed.
     std::size_t total = d->frames.size() / 2;
     for (const auto& [id, other] : decoded_) total += other->frames.size() / 2;
@@ -142,6 +205,7 @@ void Mixer::StartEvent(const SoundCharacter& s, const SoundInfo& info,
     if (info.noMultiple && std::any_of(voices_.begin(), voices_.end(), same)) return;
     auto v = std::make_unique<Voice>();
     v->sound = Decode(s);
+    if (!v->sound) return;
     v->id = s.id;
     const std::size_t length = v->sound->frames.size() / 2;
     const double toSource = v->sound->rate / kRate;  // in and out points count 44.1 kHz samples
@@ -248,10 +312,15 @@ void Mixer::StreamBlock(const std::shared_ptr<DisplayObject*>& owner, const Stre
                 s.skip = std::size_t(std::max(seek - (frame - s.startFrame) * head.samplesPerFrame, 0));
                 s.seekTaken = true;
             }
-            if (!s.mp3->Feed(block.subspan(4), s.queue, room)) {
-                Note("stream sound: damaged MP3 data; the stream stops");
-                s.failed = true;
-            }
+            // In pieces, no more once the queue is full: a block of more than that is cut
+            // there, not decoded whole.
+            const std::span<const std::uint8_t> data = block.subspan(4);
+            for (std::size_t at = 0; at < data.size() && s.queue.size() < room * 2; at += kStreamPiece)
+                if (!s.mp3->Feed(data.subspan(at, std::min(kStreamPiece, data.size() - at)), s.queue, room)) {
+                    Note("stream sound: damaged MP3 data; the stream stops");
+                    s.failed = true;
+                    break;
+                }
             if (s.mp3->Rate()) s.rate = s.mp3->Rate();
             break;
         }

@@ -57,6 +57,10 @@ class Mixer {
     std::function<void(const std::string&)> note;
     // Where the event sounds it decodes are charged (none: nowhere).
     std::shared_ptr<MemoryBudget> budget;
+    // Pays for decoding an event sound, in the scripts' action units (DecodeUnits), before it
+    // is decoded: false when the tick cannot, and the sound is left out (said once). None:
+    // decoding is not paid for.
+    std::function<bool(std::uint64_t units)> pay;
 
     // Starts (or, with info.stop, stops) an event sound; id names the character. owner: the
     // clip whose sound transform it passes (none for the global one only).
@@ -83,11 +87,20 @@ class Mixer {
     void SetTransform(const SoundTransform& transform) { global_ = transform; }
     const SoundTransform& Transform() const { return global_; }
 
-    // A sound character's samples (cut to the decoding cap), problems to note.
+    // A sound character's samples (cut to the decoding cap: what lies past it is not
+    // decoded), problems to note; charged to budget as they grow (past it MemoryExceeded).
+    // The decoders look between their blocks whether the work is to end (platform::Checkpoint).
     static std::shared_ptr<const PcmSound> DecodeSound(const SoundCharacter& sound,
-                                                       const std::function<void(const std::string&)>& note);
-    // An MP3 file's samples; null when not one frame decodes.
-    static std::shared_ptr<const PcmSound> DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged);
+                                                       const std::function<void(const std::string&)>& note,
+                                                       const std::shared_ptr<MemoryBudget>& budget = nullptr);
+    // An MP3 file's samples; null when not one frame decodes. As DecodeSound.
+    static std::shared_ptr<const PcmSound> DecodeMp3(std::span<const std::uint8_t> bytes, bool& damaged,
+                                                     const std::shared_ptr<MemoryBudget>& budget = nullptr);
+    // What decoding takes, in the scripts' action units (some 20 ns each): the frames it
+    // makes at most (DecodeSound's cap) at what its format's decoder takes for each, and
+    // the bytes it reads. An MP3 file's: as many frames as its bytes could make (within the cap).
+    static std::uint64_t DecodeUnits(const SoundCharacter& sound);
+    static std::uint64_t Mp3DecodeUnits(std::size_t bytes);
     // The block of a timeline's stream for the frame it enters. owner tells whether the
     // timeline still exists (a null pointee ends its stream). previousBlockFrame is the frame
     // of the timeline's block before this one (-1 for none): the stream goes on when that is

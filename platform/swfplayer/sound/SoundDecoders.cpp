@@ -10,6 +10,7 @@ extern "C" {
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/WorkCheckpoint.h"
 
 namespace swfplayer {
 
@@ -30,6 +31,10 @@ class BitReader {
     std::size_t bit_ = 0;
 };
 
+// Raw samples between two checkpoints; an ADPCM packet's.
+constexpr std::size_t kBlockFrames = 65536;
+constexpr int kPacketFrames = 4096;
+
 std::size_t Room(const std::vector<std::int16_t>& out, std::size_t capFrames) {
     return capFrames > out.size() / 2 ? capFrames - out.size() / 2 : 0;
 }
@@ -42,6 +47,7 @@ void DecodePcm(std::span<const std::uint8_t> in, bool sixteen, bool stereo, std:
     const std::size_t frames = std::min(in.size() / width, Room(out, capFrames));
     out.reserve(out.size() + frames * 2);
     for (std::size_t f = 0; f < frames; ++f) {
+        if (f % kBlockFrames == 0) platform::Checkpoint(kBlockFrames);
         const std::uint8_t* p = in.data() + f * width;
         auto sample = [&](int channel) -> std::int16_t {
             if (sixteen) return static_cast<std::int16_t>(byteorder::LoadLE16(p + channel * 2));
@@ -74,6 +80,7 @@ void DecodeAdpcm(std::span<const std::uint8_t> in, bool stereo, std::vector<std:
     const int signMask = 1 << (bits - 1);
     const int channels = stereo ? 2 : 1;
     while (r.More(22 * channels) && out.size() / 2 < capFrames) {
+        platform::Checkpoint(kPacketFrames);
         int sample[2] = {}, index[2] = {};
         for (int c = 0; c < channels; ++c) {
             sample[c] = static_cast<std::int16_t>(r.Bits(16));
@@ -84,7 +91,7 @@ void DecodeAdpcm(std::span<const std::uint8_t> in, bool stereo, std::vector<std:
             out.push_back(static_cast<std::int16_t>(sample[stereo ? 1 : 0]));
         };
         put();
-        for (int n = 1; n < 4096 && r.More(bits * channels) && out.size() / 2 < capFrames; ++n) {
+        for (int n = 1; n < kPacketFrames && r.More(bits * channels) && out.size() / 2 < capFrames; ++n) {
             for (int c = 0; c < channels; ++c) {
                 const int code = r.Bits(bits);
                 int step = kSteps[index[c]];
@@ -133,6 +140,7 @@ class AvFeed : public CodecFeed {
         // Nellymoser decodes whole 64-byte blocks: a large sound goes in pieces of many.
         const std::size_t piece = nelly_ ? 64 * 64 : std::max<std::size_t>(in.size(), 1);
         for (std::size_t at = 0; at < in.size() && Room(out, capFrames); at += piece) {
+            platform::Checkpoint(piece);
             const std::size_t n = std::min(piece, in.size() - at);
             buffer_.assign(in.begin() + std::ptrdiff_t(at), in.begin() + std::ptrdiff_t(at + n));
             buffer_.resize(n + AV_INPUT_BUFFER_PADDING_SIZE, 0);

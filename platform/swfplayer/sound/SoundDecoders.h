@@ -23,6 +23,9 @@ enum SoundFormat {
     kSpeex = 11,
 };
 
+// Each decoder looks between its blocks of samples whether its work is to end
+// (platform::Checkpoint).
+
 // 8-bit unsigned or 16-bit little-endian samples.
 void DecodePcm(std::span<const std::uint8_t> in, bool sixteen, bool stereo, std::vector<std::int16_t>& out,
                std::size_t capFrames);

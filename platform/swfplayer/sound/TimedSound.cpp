@@ -85,7 +85,7 @@ void TimedSound::Add(std::uint32_t ms, const PacketFormat& f, std::span<const st
     bool ok = true;
     switch (f.format) {
         case kMp3:
-            ok = d.mp3->Feed(data, frames, cap);
+            ok = d.mp3->Feed(data, frames, cap, true);  // past the cap nothing more is added
             if (d.mp3->Rate()) d.rate = d.mp3->Rate();
             break;
         case kPcmNative:  // the platform's order: little-endian, as on the machines Flash 8 ran on

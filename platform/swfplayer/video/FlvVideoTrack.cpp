@@ -1,5 +1,7 @@
 #include "platform/swfplayer/video/FlvVideoTrack.h"
 
+#include "platform/WorkCheckpoint.h"
+
 namespace swfplayer::video {
 
 std::unique_ptr<FlvVideoTrack> FlvVideoTrack::Open(const std::filesystem::path& path, std::string& error,
@@ -47,6 +49,8 @@ void FlvVideoTrack::NextVideo() {
 
 void FlvVideoTrack::AdvanceTo(std::uint32_t time) {
     while (pending_ && pending_->time <= time) {
+        // Many frames due at once (a file of one time, a seek): each a piece of the work.
+        platform::Checkpoint(VideoDecoder::kFrameWork + pending_->data.size());
         const FlvTag& tag = *pending_;
         if (!decoder_ || decoderCodec_ != tag.codec) {
             VideoDecoder::Options options;

@@ -24,6 +24,9 @@ class VideoDecoder {
   public:
     // The largest picture decoded: Flash's own bound on a bitmap's side, squared.
     static constexpr long long kMaxPixels = 2880LL * 2880;
+    // What a frame decoded counts, besides its packet's bytes, for the checkpoints callers
+    // look at between frames (platform::Checkpoint): the clock is read at each.
+    static constexpr std::uint64_t kFrameWork = 64 * 1024;
 
     struct Options {
         Packing packing = Packing::Swf;

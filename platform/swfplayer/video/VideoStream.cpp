@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/WorkCheckpoint.h"
+
 namespace swfplayer::video {
 
 VideoStream::VideoStream(int codec, std::vector<NumberedPacket> packets, VideoDecoder::Options options,
@@ -48,7 +50,12 @@ const QImage& VideoStream::Show(int frame) {
         while (from > 0 && !key_[std::size_t(from)]) --from;
         decoder_.Reset();
     }
-    for (long long i = from; i <= target; ++i) DecodeAt(std::size_t(i));
+    // From a key frame far back, each frame a piece of the work (ended, the next picture goes
+    // on from the last one decoded).
+    for (long long i = from; i <= target; ++i) {
+        platform::Checkpoint(VideoDecoder::kFrameWork + packets_[std::size_t(i)].bytes.size());
+        DecodeAt(std::size_t(i));
+    }
     return decoder_.Picture();
 }
 

@@ -396,8 +396,13 @@ Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
     DisplayObject* d = self.IsObject() ? HostOf(in).DisplayOf(self.o) : nullptr;
     if (!d || d->type != ObjectType::EditText || args.empty()) return {};
     auto& field = static_cast<EditTextObject&>(*d);
+    const ObjectHandle alive = field.runtime.HandleOf(field);  // the text's toString may take it away
+    const std::wstring with = utf8::Decode(in.ToString(args[0])->ToUtf8());
+    if (!*alive) return {};
+    // The text copied, edited and compared with the field's, and the change made.
+    in.Work(ConvertUnits(with.size()) + 4 * CharUnits(field.Text().size()) + ChangeUnits(field));
     std::wstring text = field.Text();
-    ReplaceSelection(text, field.selection, utf8::Decode(in.ToString(args[0])->ToUtf8()));
+    ReplaceSelection(text, field.selection, with);
     TakeEdit(field, text);
     StoreTyped(in, field);
     return {};

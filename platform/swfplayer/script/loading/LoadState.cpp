@@ -38,6 +38,8 @@ void LoadState::CancelFor(avm1::Object* target, std::uint64_t before) {
         loader->Cancel(w.id);
         return true;
     });
+    std::erase_if(unpaid,
+                  [&](const Completion& c) { return c.waiting.target == target && c.waiting.id < before; });
 }
 
 void LoadState::CancelAskedBy(int level) {
@@ -46,6 +48,7 @@ void LoadState::CancelAskedBy(int level) {
         loader->Cancel(w.id);
         return true;
     });
+    std::erase_if(unpaid, [&](const Completion& c) { return c.waiting.asker == level; });
     std::erase_if(clipLoads, [&](const ClipLoad& l) { return l.asker == level; });
 }
 
@@ -61,11 +64,13 @@ int AskingLevel(avm1::Interp& in) {
 
 void LoadState::Trace(avm1::Tracer& tracer) const {
     Object::Trace(tracer);
-    for (const Waiting& w : waiting) {
+    auto mark = [&](const Waiting& w) {
         if (w.target) tracer.Mark(w.target);
         if (w.loader) tracer.Mark(w.loader);
         if (w.from) tracer.Mark(w.from);
-    }
+    };
+    for (const Waiting& w : waiting) mark(w);
+    for (const Completion& c : unpaid) mark(c.waiting);
     for (const ClipLoad& l : clipLoads) tracer.Mark(l.loader);
     for (const ClipInit& l : clipInits) tracer.Mark(l.loader);
     if (xmlNodeProto) tracer.Mark(xmlNodeProto);
@@ -75,8 +80,9 @@ void LoadState::Trace(avm1::Tracer& tracer) const {
 }
 
 std::size_t LoadState::Bytes() const {
-    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + clipLoads.capacity() * sizeof(ClipLoad) +
-           clipInits.capacity() * sizeof(ClipInit) + sharedObjects.capacity() * sizeof(void*);
+    return sizeof(*this) + waiting.capacity() * sizeof(Waiting) + unpaid.capacity() * sizeof(Completion) +
+           clipLoads.capacity() * sizeof(ClipLoad) + clipInits.capacity() * sizeof(ClipInit) +
+           sharedObjects.capacity() * sizeof(void*);
 }
 
 void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
@@ -85,6 +91,7 @@ void StartLoading(avm1::Interp& in, const std::filesystem::path& folder,
     state.loader = std::make_unique<load::Loader>(folder);
     state.moviePath = moviePath;
     state.waiting.clear();
+    state.unpaid.clear();
     state.clipLoads.clear();
     state.clipInits.clear();
 }
@@ -240,7 +247,9 @@ void RunLoads(avm1::Interp& in) {
     }
     // One load at a time, each paid from the tick's budget as it completes: once the budget is
     // spent the loads left wait for a tick that can pay them, and once the movie's memory is
-    // spent (it is stopped at the end of the tick) nothing more loads.
+    // spent (it is stopped at the end of the tick) nothing more loads. A picture the work left
+    // in the tick cannot decode waits for a tick that can, and until it has completed no
+    // other load comes in.
     const std::shared_ptr<MemoryBudget> memory = HostOf(in).Budget();
     struct TickEnd {
         load::Loader& loader;
@@ -248,14 +257,25 @@ void RunLoads(avm1::Interp& in) {
     } tickEnd{*state.loader};
     while (!in.Spent() && !(memory && memory->Spent())) {
         if (in.StopRequested()) return;  // the program is ending: nothing more completes
-        const std::optional<load::Loader::Result> next = state.loader->Next();
-        if (!next) return;
-        const load::Loader::Result& r = *next;
-        const auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
-                                     [&](const LoadState::Waiting& w) { return w.id == r.id; });
-        if (it == state.waiting.end()) continue;
-        const LoadState::Waiting w = *it;
-        state.waiting.erase(it);
+        LoadState::Completion due;
+        if (!state.unpaid.empty()) {
+            due = std::move(state.unpaid.front());
+            state.unpaid.erase(state.unpaid.begin());
+        } else {
+            std::optional<load::Loader::Result> next = state.loader->Next();
+            if (!next) return;
+            const auto it = std::find_if(state.waiting.begin(), state.waiting.end(),
+                                         [&](const LoadState::Waiting& w) { return w.id == next->id; });
+            if (it == state.waiting.end()) continue;
+            due = {*it, std::move(*next)};
+            state.waiting.erase(it);
+        }
+        if (due.waiting.kind == LoadState::Kind::Movie && PictureWaits(in, due)) {
+            state.unpaid.insert(state.unpaid.begin(), std::move(due));
+            return;
+        }
+        const LoadState::Waiting w = due.waiting;
+        const load::Loader::Result& r = due.result;
         if (!r.ok && w.kind != LoadState::Kind::Unload) in.Log("not loaded: " + r.why);
         try {
             switch (w.kind) {

@@ -38,6 +38,14 @@ class LoadState final : public avm1::Object {
         int asker = -1;  // the level whose movie asked (AskingLevel)
     };
 
+    // A load come in, with what waited for it; units: the work of decoding it when it is a
+    // picture for a clip (0 until measured).
+    struct Completion {
+        Waiting waiting;
+        load::Loader::Result result;
+        std::uint64_t units = 0;
+    };
+
     // Queues a load of url for target; false (a line in the log) when too many wait.
     bool Queue(avm1::Interp& in, std::string_view url, Kind kind, avm1::Object* target);
     // Drops the loads waiting for target (a clip unloaded, a new load over an old one); with
@@ -49,6 +57,9 @@ class LoadState final : public avm1::Object {
     std::unique_ptr<load::Loader> loader;
     std::filesystem::path moviePath;  // empty for a movie from memory
     std::vector<Waiting> waiting;
+    // A picture come in that waits for a tick whose budget can pay for its decoding (see
+    // PictureWaits); until it completes, no other load comes in. At most one.
+    std::vector<Completion> unpaid;
     avm1::Object* xmlNodeProto = nullptr;
     avm1::Object* xmlNodeClass = nullptr;  // the constructor the nodes XML makes name
     avm1::Object* clipLoaderProto = nullptr;
@@ -102,6 +113,11 @@ bool LoadIntoClip(avm1::Interp& in, avm1::Object* clip, std::string_view url, av
 // a waiting unload only those asked before it (its id, before).
 void UnloadClip(avm1::Interp& in, Clip& clip, bool forget = false, std::uint64_t before = UINT64_MAX);
 void CompleteClipLoad(avm1::Interp& in, const LoadState::Waiting& w, const load::Loader::Result& r);
+// A picture for a clip is paid from the tick's budget before it is decoded, by its pixels and
+// every block its scans go over (PictureWork): true when what the budget has left cannot pay
+// it but a tick's whole budget can, so that it waits for a tick that can (c.units measured
+// once). One past a tick's whole budget is refused as it completes.
+bool PictureWaits(avm1::Interp& in, LoadState::Completion& c);
 // onLoadInit for the loads whose first frame has run.
 void RunClipInits(avm1::Interp& in);
 // Tells a MovieClipLoader's listeners of an event.

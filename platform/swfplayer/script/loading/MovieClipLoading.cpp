@@ -86,6 +86,9 @@ bool LoadIntoClip(Interp& in, avm1::Object* clip, std::string_view url, avm1::Ob
         state.loader->Cancel(w.id);
         return true;
     });
+    std::erase_if(state.unpaid, [&](const LoadState::Completion& c) {
+        return c.waiting.target == clip && c.waiting.kind == LoadState::Kind::Movie;
+    });
     if (!state.Queue(in, url, LoadState::Kind::Movie, clip)) return false;
     state.waiting.back().loader = loader;
     state.waiting.back().url = std::string(url.substr(0, 200));
@@ -163,7 +166,13 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
                     why = "the movie's memory has no room for the picture";
                     break;
                 }
-                in.Spend(work.Units());
+                // Paid before it is decoded (PictureWaits kept it for a tick that can).
+                const std::uint64_t units = work.Units();
+                if (units > in.GetLimits().actions) {
+                    why = "the picture takes more work to decode than a tick may do";
+                    break;
+                }
+                in.Spend(units);
                 QImage image;
                 {
                     BudgetShare decoding(budget);
@@ -206,6 +215,19 @@ void CompleteClipLoad(Interp& in, const LoadState::Waiting& w, const load::Loade
     TellLoader(in, w.loader, "onLoadStart", one);
     TellLoader(in, w.loader, "onLoadProgress", progress);
     TellLoader(in, w.loader, "onLoadComplete", complete);
+}
+
+bool PictureWaits(Interp& in, LoadState::Completion& c) {
+    const load::Loader::Result& r = c.result;
+    if (!r.ok || KindOf(r.bytes) != Content::Picture) return false;
+    if (c.units == 0) {
+        try {
+            c.units = MeasurePicture(r.bytes).Units();
+        } catch (const MovieError&) {
+            return false;  // said as it completes
+        }
+    }
+    return c.units <= in.GetLimits().actions && c.units > in.WorkLeft();
 }
 
 void RunClipInits(Interp& in) {

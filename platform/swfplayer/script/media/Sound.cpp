@@ -134,13 +134,24 @@ const SoundCharacter* Exported(Interp& in, DisplayObject* target, const std::str
     return c && c->kind == CharacterKind::Sound ? static_cast<const SoundCharacter*>(c) : nullptr;
 }
 
-// Decoded sounds shared by the sound objects that attach them, while any holds them.
-std::shared_ptr<const PcmSound> Decoded(Interp& in, const SoundCharacter& c) {
+// Decoded sounds shared by the sound objects that attach them, while any holds them. The
+// decoding is paid before it is done: the script stops when what is left of the tick's
+// budget cannot pay it, and a sound that a tick's whole budget cannot pay is not decoded
+// (null, said in the log).
+std::shared_ptr<const PcmSound> Decoded(Interp& in, const SoundCharacter& c, const std::string& name) {
     auto& cache = StateOf(in)->decoded;
-    if (auto held = cache[&c].lock()) return held;
+    if (auto it = cache.find(&c); it != cache.end())
+        if (auto held = it->second.lock()) return held;
+    const std::uint64_t units = Mixer::DecodeUnits(c);
+    if (units > in.GetLimits().actions) {
+        in.Log("attachSound: the sound '" + name.substr(0, 200) +
+               "' is too long to decode in a tick; not attached");
+        return nullptr;
+    }
+    in.Work(units);
     std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
-    auto made = Mixer::DecodeSound(c, [&in](const std::string& line) { HostOf(in).Log(line); });
-    ChargeSound(made, HostOf(in).Budget());
+    auto made = Mixer::DecodeSound(
+        c, [&in](const std::string& line) { HostOf(in).Log(line); }, HostOf(in).Budget());
     in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
     cache[&c] = made;
     return made;
@@ -272,7 +283,9 @@ Value AttachSound(Interp& in, Value self, Args args) {
     const std::string name = in.ToString(args[0])->ToUtf8();
     const SoundCharacter* c = Exported(in, TargetOf(in, *s), name);
     if (!c) return {};
-    s->sound = Decoded(in, *c);
+    auto sound = Decoded(in, *c, name);
+    if (!sound) return {};
+    s->sound = std::move(sound);
     s->source = c;
     s->position = 0;
     return {};
@@ -395,23 +408,27 @@ bool OtherFormat(std::span<const std::uint8_t> bytes) {
     });
 }
 
-// Reads a loading sound's file; false (with a note) when it fails.
-bool Load(Interp& in, SoundObject& s) {
+enum class Loaded { No, Yes, Waits };
+
+// Reads a loading sound's file (No, with a note, when it fails). Its decoding is paid from
+// the tick's budget before it is done: one what is left cannot pay Waits for a tick that can
+// (its file still to read), one past a tick's whole budget is refused.
+Loaded Load(Interp& in, SoundObject& s) {
     RuntimeHost& host = HostOf(in);
     const std::filesystem::path path = *std::exchange(s.loading, std::nullopt);
-    if (path.empty()) return false;
+    if (path.empty()) return Loaded::No;
     // Opened before anything else is asked of the name: a FIFO is refused, never waited on.
     platform::ReadableFile file;
     if (const int code = file.Open(path.string())) {
         host.Log("loadSound: " + path.string() + " cannot be read: " + platform::OpenErrorText(code));
-        return false;
+        return Loaded::No;
     }
     const std::uint64_t size = file.Size();
     // The largest MP3 file a movie may load; past it the load fails with a note.
     if (size > Mixer::kMaxFileBytes) {
         host.Log("loadSound: " + path.string() + " is larger than " +
                  std::to_string(Mixer::kMaxFileBytes >> 20) + " MB");
-        return false;
+        return Loaded::No;
     }
     auto& files = StateOf(in)->files;
     std::error_code error;
@@ -422,19 +439,28 @@ bool Load(Interp& in, SoundObject& s) {
     if (auto it = files.find(key); it != files.end() && (sound = it->second.sound.lock()))
         decoded = &it->second;
     if (!decoded) {
+        const std::uint64_t units = Mixer::Mp3DecodeUnits(size);
+        if (units > in.GetLimits().actions) {
+            host.Log("loadSound: " + path.string() + " is too long to decode in a tick");
+            return Loaded::No;
+        }
+        if (units > in.WorkLeft()) {
+            s.loading = path;
+            return Loaded::Waits;
+        }
+        in.Spend(units);
         std::vector<std::uint8_t> bytes(size);
         if (file.ReadExactly(bytes.data(), bytes.size()) != 0) {
             host.Log("loadSound: " + path.string() + " cannot be read");
-            return false;
+            return Loaded::No;
         }
         s.bytesLoaded = s.bytesTotal = double(size);
         bool damaged = false;
-        if (!OtherFormat(bytes)) sound = Mixer::DecodeMp3(bytes, damaged);
+        if (!OtherFormat(bytes)) sound = Mixer::DecodeMp3(bytes, damaged, host.Budget());
         if (!sound) {
             host.Log("loadSound: " + path.string() + " is not MP3 sound");
-            return false;
+            return Loaded::No;
         }
-        ChargeSound(sound, host.Budget());
         in.GetHeap().WantCollection();  // sound objects let go of theirs only when collected
         std::erase_if(files, [](const auto& f) { return f.second.sound.expired(); });
         decoded = &(files[key] = SoundState::File{sound, ReadId3(bytes), damaged});
@@ -451,7 +477,7 @@ bool Load(Interp& in, SoundObject& s) {
         in.SetMember(Value(&s), in.Intern("id3"), Value(id3));
         in.CallFromHost(&s, in.Intern("onID3"));
     }
-    return true;
+    return Loaded::Yes;
 }
 
 void AfterTick(Interp& in) {
@@ -460,13 +486,23 @@ void AfterTick(Interp& in) {
     avm1::NativeScope hold(in);
     // Loads asked for during the last tick end now, as local files do in Flash: onLoad
     // comes after the script that asked.
+    std::vector<SoundObject*> waiting;
     for (SoundObject* s : std::exchange(state->loads, {})) {
         if (!s->loading) continue;
-        const bool ok = Load(in, *s);
+        const Loaded loaded = Load(in, *s);
+        if (loaded == Loaded::Waits) {
+            waiting.push_back(s);
+            continue;
+        }
+        const bool ok = loaded == Loaded::Yes;
         if (ok && s->streaming) Play(in, *s, 0, 1);
-        const Value loaded[] = {ok};
-        in.CallFromHost(s, in.Intern("onLoad"), loaded);
+        const Value args[] = {ok};
+        in.CallFromHost(s, in.Intern("onLoad"), args);
     }
+    // Asked for again meanwhile, a sound waits once.
+    for (SoundObject* s : waiting)
+        if (std::find(state->loads.begin(), state->loads.end(), s) == state->loads.end())
+            state->loads.push_back(s);
     if (!host.mixer) return;
     for (std::uint64_t tag : host.mixer->TakeFinished()) {
         const auto it = state->playing.find(tag);

@@ -55,6 +55,7 @@ Value GetTextFormat(Interp& in, Value self, Args args) {
     begin = std::max(begin, 0L);
     end = std::min(end, length);
     if (begin >= end) return NewTextFormatObject(in, TextFormat());
+    in.Work(RunUnits(*f));
     return NewTextFormatObject(
         in, f->content.Common(static_cast<std::size_t>(begin), static_cast<std::size_t>(end)));
 }
@@ -73,7 +74,11 @@ Value SetTextFormat(Interp& in, Value self, Args args) {
         end = args.size() >= 3 ? Index(in, args[1]) : begin + 1;
     }
     if (begin < 0 || end <= begin || begin >= length) return {};
-    f->ApplyFormat(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), format);
+    // The range's paragraphs are searched for its ends; the format's strings copied into the
+    // runs are paid once their memory is found.
+    in.Work(CharUnits(f->Text().size()) + ChangeUnits(*f));
+    f->ApplyFormat(static_cast<std::size_t>(begin), static_cast<std::size_t>(std::min(end, length)), format,
+                   [&in](std::size_t copied) { in.Work(CopiedUnits(copied)); });
     return {};
 }
 
@@ -104,6 +109,7 @@ Value ReplaceText(Interp& in, Value self, Args args) {
     const std::wstring s = utf8::Decode(in.ToString(args[2])->ToUtf8());
     in.Work(s.size());
     if (!s.empty() || in.Version() >= 8) {
+        in.Work(CharUnits(f->Text().size()) + ChangeUnits(*f));
         const TextFormat format = end < length ? f->content.At(static_cast<std::size_t>(end)) : f->newFormat;
         f->ReplaceText(static_cast<std::size_t>(std::min(begin, length)),
                        static_cast<std::size_t>(std::min(end, length)), s, &format);
@@ -160,12 +166,16 @@ Value RemoveListener(Interp& in, Value self, Args args) {
     return false;
 }
 
-// The device fonts: the stand-ins the player draws them with.
+// The device fonts: the stand-ins the player draws them with. Each name the font database
+// lists and made a string costs some 250 ns.
 Value GetFontList(Interp& in, Value, Args) {
+    constexpr std::uint64_t kUnitsAFamily = 16;
     std::vector<Value> names;
-    if (QGuiApplication::instance())
-        for (const QString& family : QFontDatabase::families())
-            names.push_back(in.Str().MakeUtf8(family.toStdString()));
+    if (QGuiApplication::instance()) {
+        const QStringList families = QFontDatabase::families();
+        in.Work(std::uint64_t(families.size()) * kUnitsAFamily);
+        for (const QString& family : families) names.push_back(in.Str().MakeUtf8(family.toStdString()));
+    }
     return in.NewArray(names);
 }
 
@@ -204,6 +214,49 @@ Value CreateTextField(Interp& in, Value self, Args args) {
 }
 
 }  // namespace
+
+namespace {
+// Measured on a field of a million characters in 65,536 runs: a run's format copied and
+// merged again takes some 160 ns, compared some 35; a character of HTML read some 35, a
+// run's or paragraph's tags written over a microsecond.
+constexpr std::uint64_t kRunChangedUnits = 8, kRunReadUnits = 2, kTagsWrittenUnits = 64;
+// The bytes of strings a unit copies or compares.
+constexpr std::uint64_t kBytesAUnit = 64;
+}  // namespace
+
+std::uint64_t CharUnits(std::size_t chars) {
+    return chars / 16 + 1;
+}
+
+std::uint64_t ConvertUnits(std::size_t chars) {
+    return chars / 4 + 1;
+}
+
+std::uint64_t ChangeUnits(const EditTextObject& field) {
+    const FormattedText& c = field.content;
+    const std::uint64_t runs = c.Spans().size() + 2;  // the ends split
+    return runs * kRunChangedUnits + c.FormatBytes() / kBytesAUnit;
+}
+
+std::uint64_t CopiedUnits(std::size_t bytes) {
+    return bytes / kBytesAUnit;
+}
+
+std::uint64_t RunUnits(const EditTextObject& field) {
+    const FormattedText& c = field.content;
+    return c.Spans().size() * kRunReadUnits + c.FormatBytes() / kBytesAUnit + 1;
+}
+
+std::uint64_t HtmlReadUnits(std::size_t chars) {
+    return 2 * std::uint64_t(chars) + 1;
+}
+
+std::uint64_t HtmlWriteUnits(const EditTextObject& field) {
+    const std::wstring& text = field.Text();
+    const auto paragraphs = std::uint64_t(std::count(text.begin(), text.end(), L'\r')) + 1;
+    return ConvertUnits(text.size()) + (field.content.Spans().size() + paragraphs) * kTagsWrittenUnits +
+           field.content.FormatBytes() / kBytesAUnit;
+}
 
 void InstallTextField(Interp& in) {
     avm1::Object* proto = Class(in, "TextField", Construct);

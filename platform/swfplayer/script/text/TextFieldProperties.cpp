@@ -181,11 +181,11 @@ Value Get(Interp& in, EditTextObject& field, P p) {
     }
     switch (p) {
         case P::Text:
-            in.Work(field.Text().size() / 16 + 1);
+            in.Work(ConvertUnits(field.Text().size()));
             out = TextValue(in, field.Text());
             break;
         case P::HtmlText:
-            in.Work(field.Text().size() / 16 + 1);
+            in.Work(field.html ? HtmlWriteUnits(field) : ConvertUnits(field.Text().size()));
             out = TextValue(in, field.HtmlText(avm1::kMaxStringLength + 1));
             break;
         case P::Html:
@@ -336,7 +336,8 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         case P::Text: {
             // One conversion: a value's own toString runs once.
             avm1::String* s = in.ToString(v);
-            in.Work(s->Length() / 16 + 1);
+            // Converted, its line ends turned, cut and copied in; the old runs let go.
+            in.Work(2 * ConvertUnits(s->Length()) + RunUnits(field));
             field.SetText(utf8::Decode(s->ToUtf8()));
             StoreVariable(in, field);
             MakeFieldPictures(in, field.runtime);
@@ -344,7 +345,7 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         }
         case P::HtmlText: {
             avm1::String* s = in.ToString(v);
-            in.Work(s->Length() / 16 + 1);
+            in.Work((field.html ? HtmlReadUnits(s->Length()) : ConvertUnits(s->Length())) + RunUnits(field));
             if (field.html) {
                 // The field's style sheet (a plain member of its object) styles the HTML.
                 field.SetStyles(StyleSheetFormats(in, Get(in, field, P::StyleSheet)));
@@ -371,17 +372,20 @@ void Set(Interp& in, EditTextObject& field, P p, const Value& v) {
         case P::BackgroundColor:
             color(field.backgroundColor);
             break;
-        case P::TextColor:
-            if (const auto c = Color(in, v);
-                c && (field.content.Common(0, field.content.Length()).color != *c ||
-                      field.newFormat.color != *c)) {
-                TextFormat f;
-                f.color = *c;
-                field.content.Apply(0, field.content.Length(), f);
-                field.newFormat.color = *c;
-                field.Changed();
-            }
+        case P::TextColor: {
+            const auto c = Color(in, v);
+            if (!c) break;
+            in.Work(RunUnits(field));
+            if (field.content.Common(0, field.content.Length()).color == *c && field.newFormat.color == *c)
+                break;
+            TextFormat f;
+            f.color = *c;
+            in.Work(ChangeUnits(field));
+            field.content.Apply(0, field.content.Length(), f);
+            field.newFormat.color = *c;
+            field.Changed();
             break;
+        }
         case P::WordWrap:
             flag(field.wordWrap);
             break;

@@ -44,6 +44,12 @@ DisplayObject* VariableTimeline(Interp& in, EditTextObject& field, std::string& 
     return timeline;
 }
 
+// A value of chars characters shown in the field: compared with the one it shows, read as
+// its text or HTML, the old runs let go.
+std::uint64_t ShowUnits(const EditTextObject& field, std::size_t chars) {
+    return CharUnits(chars) + (field.html ? HtmlReadUnits(chars) : ConvertUnits(chars)) + RunUnits(field);
+}
+
 }  // namespace
 
 void StoreVariable(Interp& in, EditTextObject& field) {
@@ -60,6 +66,7 @@ void StoreVariable(Interp& in, EditTextObject& field) {
         if (v.IsObject()) holder = v.o;
     }
     if (!holder || name.empty()) return;
+    in.Work((field.html ? HtmlWriteUnits(field) : 0) + ConvertUnits(field.Text().size()));
     const std::wstring value = field.html ? field.HtmlText(avm1::kMaxStringLength + 1) : field.Text();
     field.VariableShown(value);
     in.SetMember(holder, in.Str().Intern(in.Str().MakeUtf8(name)), TextValue(in, value));
@@ -86,7 +93,10 @@ bool ShowBoundValue(Interp& in, EditTextObject& field) {
     // A getter or the value's toString may take the field away.
     const ObjectHandle alive = field.runtime.HandleOf(field);
     const std::wstring text = WideText(in, in.GetVariable(timeline, path));
-    if (*alive) field.ShowVariable(text);
+    if (*alive) {
+        in.Work(ShowUnits(field, text.size()));
+        field.ShowVariable(text);
+    }
     return true;
 }
 
@@ -111,7 +121,9 @@ void ShowSetVariable(Interp& in, Clip& clip, const std::string& name, const avm1
         for (const ObjectHandle& h : bound) {
             if (!*h || (*h)->type != ObjectType::EditText) continue;
             auto& field = static_cast<EditTextObject&>(**h);
-            if (NameIs(in, field.variable, name)) field.ShowVariable(text);
+            if (!NameIs(in, field.variable, name)) continue;
+            in.Work(ShowUnits(field, text.size()));
+            field.ShowVariable(text);
         }
         if (!*alive) return;
     }

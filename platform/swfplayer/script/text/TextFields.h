@@ -17,6 +17,23 @@ inline avm1::Value TextValue(avm1::Interp& in, const std::wstring& s) {
     return in.Str().MakeUtf8(utf8::Encode(s));
 }
 
+// What a field's text work walks, in the scripts' action units (some 20 ns each), paid before
+// it is done. Sixteen characters copied or searched make a unit; four converted between a
+// script's string and the field's wide text.
+std::uint64_t CharUnits(std::size_t chars);
+std::uint64_t ConvertUnits(std::size_t chars);
+// A change of the content's formats or characters: each run of one format split, copied,
+// compared and merged again with the strings it holds (the characters a change searches or
+// moves are CharUnits besides, the strings a format copies into the runs CopiedUnits).
+std::uint64_t ChangeUnits(const EditTextObject& field);
+std::uint64_t CopiedUnits(std::size_t bytes);
+// A read of the runs' formats (each compared with the strings it holds).
+std::uint64_t RunUnits(const EditTextObject& field);
+// HTML read into a field (two units a character: a tag's members read, its text appended)
+// and a field's content written as HTML (its characters, and each run's and paragraph's tags).
+std::uint64_t HtmlReadUnits(std::size_t chars);
+std::uint64_t HtmlWriteUnits(const EditTextObject& field);
+
 // The getters and setters of a field's properties (text, htmlText, scroll ...) on
 // TextField.prototype.
 void InstallTextFieldProperties(avm1::Interp& in, avm1::Object* proto);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <string_view>
 
 #include "platform/NumberCast.h"
 #include "platform/Utf8.h"
@@ -35,21 +36,24 @@ Clip* ClipOfSnapshot(Interp& in, const Value& self) {
     return clip.IsObject() ? HostOf(in).ClipOf(clip.o) : nullptr;
 }
 
-Snapshot Read(Interp& in, Clip& clip) {
-    Snapshot s;
+// The characters of the clip's texts into s (up to kMaxChars); walked counts the children
+// and records gone over, glyphs or none.
+void Gather(Clip& clip, Snapshot& s, std::uint64_t& walked) {
     const Movie& movie = clip.runtime.GetMovie();
     for (const auto& [depth, child] : clip.children) {
+        ++walked;
         if (child->type != ObjectType::Text) continue;
         const auto& text = *static_cast<const TextCharacter*>(child->character);
         const QTransform placed = text.matrix * child->matrix;
         for (std::size_t r = 0; r < text.records.size(); ++r) {
+            ++walked;
             const TextRecord& rec = text.records[r];
             const Character* c = movie.Find(rec.font);
             const auto* font =
                 c && c->kind == CharacterKind::Font ? static_cast<const FontCharacter*>(c) : nullptr;
             float x = rec.x;
             for (const TextGlyph& g : rec.glyphs) {
-                if (s.text.size() >= kMaxChars) return s;
+                if (s.text.size() >= kMaxChars) return;
                 const bool known = font && g.index >= 0 && g.index < static_cast<int>(font->codes.size());
                 s.text += known ? static_cast<wchar_t>(font->codes[static_cast<std::size_t>(g.index)]) : L'?';
                 s.boxes.push_back(placed.mapRect(QRectF(x, rec.y - rec.height, g.advance, rec.height)));
@@ -62,7 +66,16 @@ Snapshot Read(Interp& in, Clip& clip) {
             if (!s.lineEnds.empty() && lineEnds) s.lineEnds.back() = true;
         }
     }
-    in.Work(s.text.size());
+}
+
+// Read again at each call: its characters (each cell placed: some 60 ns) and what was walked
+// for them are the call's work (a text of many empty records costs too).
+Snapshot Read(Interp& in, Clip& clip) {
+    constexpr std::uint64_t kCharUnits = 3;
+    Snapshot s;
+    std::uint64_t walked = 0;
+    Gather(clip, s, walked);
+    in.Work(kCharUnits * s.text.size() + walked);
     return s;
 }
 
@@ -110,6 +123,23 @@ Value GetText(Interp& in, Value self, Args args) {
     return TextValue(in, Between(s, from, to, in.ToBoolean(Arg(args, 2)), nullptr));
 }
 
+// The first place of needle (not empty) in hay at or after from, npos when none, in time
+// linear in both (Knuth, Morris and Pratt).
+std::size_t LinearFind(std::wstring_view hay, std::wstring_view needle, std::size_t from) {
+    std::vector<std::size_t> back(needle.size(), 0);  // the longest border of each prefix
+    for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+        while (k > 0 && needle[i] != needle[k]) k = back[k - 1];
+        if (needle[i] == needle[k]) ++k;
+        back[i] = k;
+    }
+    for (std::size_t i = from, k = 0; i < hay.size(); ++i) {
+        while (k > 0 && hay[i] != needle[k]) k = back[k - 1];
+        if (hay[i] == needle[k]) ++k;
+        if (k == needle.size()) return i + 1 - k;
+    }
+    return std::wstring_view::npos;
+}
+
 Value FindText(Interp& in, Value self, Args args) {
     Clip* clip = ClipOfSnapshot(in, self);
     if (!clip) return {};
@@ -122,8 +152,13 @@ Value FindText(Interp& in, Value self, Args args) {
         for (wchar_t& c : hay) c = static_cast<wchar_t>(std::towlower(c));
     }
     if (std::isnan(start) || start < 0 || needle.empty()) return -1;
-    in.Work(hay.size());
-    const std::size_t at = hay.find(needle, static_cast<std::size_t>(std::min(start, double(hay.size()))));
+    in.Work(hay.size() + needle.size());
+    const auto from = static_cast<std::size_t>(std::min(start, double(hay.size())));
+    // A long needle through a search linear in the text: the plain one may compare it
+    // almost whole at each place.
+    constexpr std::size_t kShortNeedle = 16;
+    const std::size_t at =
+        needle.size() <= kShortNeedle ? hay.find(needle, from) : LinearFind(hay, needle, from);
     return at == std::wstring::npos ? -1.0 : static_cast<double>(at);
 }
 
