@@ -249,8 +249,10 @@ class Interp {
     // Throws a value as a script's throw does.
     [[noreturn]] void Throw(const Value& value);
     // Counts work against the action budget (one unit per action; natives count their
-    // work in units too) and aborts the script when it runs out or the stop flag is set.
+    // work in units too, and what the strings did since is added) and aborts the script
+    // when it runs out or the stop flag is set.
     void Work(std::uint64_t units) {
+        units += strings_.TakeWork();
         if (units >= actionsLeft_) {
             actionsLeft_ = 0;
             throw ScriptAbort{"the script ran too long"};
@@ -268,6 +270,28 @@ class Interp {
         const std::uint64_t paid = std::min(units, actionsLeft_);
         actionsLeft_ -= paid;
         owed_ = std::min(owed_ + (units - paid), kMostOwed);
+    }
+    // Counts what the strings did (Strings::TakeWork) when it comes to a unit or more: after
+    // work on strings a movie may make long, where no other work is counted.
+    void ChargeStrings() {
+        if (const std::uint64_t units = strings_.TakeWork()) Work(units);
+    }
+    // Strings ordered and told equal, the units walked counted as work.
+    int CompareStrings(const String& a, const String& b) {
+        const int c = strings_.Compare(a, b);
+        ChargeStrings();
+        return c;
+    }
+    bool SameStrings(const String& a, const String& b) {
+        const bool same = strings_.Same(a, b);
+        ChargeStrings();
+        return same;
+    }
+    // A part of a string, its copy counted as work.
+    String* Substring(String* s, std::uint32_t begin, std::uint32_t length) {
+        String* part = strings_.Substring(s, begin, length);
+        ChargeStrings();
+        return part;
     }
     // What the running script may still spend: natives bound work they can only count as it
     // goes by it.

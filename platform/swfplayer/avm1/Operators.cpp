@@ -36,8 +36,7 @@ Value Interp::Add2(const Value& a, const Value& b) {
 
 String* Interp::Concat(String* a, String* b) {
     String* s = strings_.Concat(a, b);
-    // Copying is work as actions are: an action's worth for every 256 units copied.
-    Work(strings_.TakeCopiedUnits() / 256);
+    Work(0);  // the units copied
     return s;
 }
 
@@ -83,7 +82,7 @@ namespace {
 Value Compare(Interp& in, const Value& a, const Value& b) {
     if (a.IsString() && b.IsString()) {
         if (a.s->Empty() || b.s->Empty()) return Value(b.s->Empty() && !a.s->Empty());
-        return Value(a.s->Compare(*b.s) < 0);
+        return Value(in.CompareStrings(*a.s, *b.s) < 0);
     }
     const double na = in.ToNumber(a), nb = in.ToNumber(b);
     if (std::isnan(na) || std::isnan(nb)) return Value();
@@ -120,7 +119,7 @@ bool Interp::StrictEquals(const Value& a, const Value& b) {
             // A NaN equals its copies (the same variable, the same element), no other NaN.
             return a.n == b.n || (std::isnan(a.n) && Value::SameNaN(a.n, b.n));
         case Value::Type::String:
-            return a.s == b.s || a.s->Equals(*b.s);
+            return a.s == b.s || SameStrings(*a.s, *b.s);
         case Value::Type::Object:
             return a.o == b.o;
     }
