@@ -265,24 +265,36 @@ XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
 class Builder final : public XmlEvents {
   public:
     explicit Builder(Interp& in, XmlNode& document) : in_(in), document_(document), stack_{&document} {}
-    void Open(std::u16string name,
-              std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
-        XmlNode* n = NewNode(in_, 1, in_.Str().Make(name));
-        avm1::String* id = nullptr;
-        for (auto& [key, value] : attributes) {
-            avm1::String* v = in_.Str().Make(value);
-            in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(v));
-            if (key == u"id") id = v;
-        }
+    void Open(std::u16string name) override {
+        in_.Work(kNodeUnits);
+        opening_ = NewNode(in_, 1, in_.Str().Make(name));
+        id_ = nullptr;
+    }
+    void Attribute(std::u16string_view name, std::u16string value) override {
+        // Each is a name made (hashed, copied, folded), a value made and a property added.
+        in_.Work(kAttributeUnits);
+        avm1::String* key = in_.Str().Intern(name);
+        in_.ChargeStrings();
+        // A repeated attribute keeps its first value.
+        if (opening_->attributes->Own().Find(key, true)) return;
+        avm1::String* v = in_.Str().Make(value);
+        in_.DefineOwn(opening_->attributes, key, Value(v));
+        if (name == u"id") id_ = v;
+    }
+    void Opened() override {
+        XmlNode* n = opening_;
         Add(n);
         stack_.push_back(n);
         // In the tree by now: a setter the id runs sees the element in place.
-        if (id) SetById(*n, id);
+        if (id_) SetById(*n, id_);
     }
     void Close() override {
         if (stack_.size() > 1) stack_.pop_back();
     }
-    void Text(std::u16string text) override { Add(NewNode(in_, 3, in_.Str().Make(text))); }
+    void Text(std::u16string text) override {
+        in_.Work(kNodeUnits);
+        Add(NewNode(in_, 3, in_.Str().Make(text)));
+    }
 
   private:
     // An element with an id is set by its id on the document itself before version 8, on
@@ -307,10 +319,19 @@ class Builder final : public XmlEvents {
         n->parent = parent;
         in_.Charge(sizeof(XmlNode*));
     }
+    // The work of a node made and of an attribute (besides the strings they make).
+    static constexpr std::uint64_t kNodeUnits = 8;
+    static constexpr std::uint64_t kAttributeUnits = 8;
     Interp& in_;
     XmlNode& document_;
     std::vector<XmlNode*> stack_;
+    XmlNode* opening_ = nullptr;  // the element whose attributes come
+    avm1::String* id_ = nullptr;
 };
+
+// What reading a unit of the text costs, in units read one by one (Strings::CountUnits):
+// copied, then looked at by the tokenizer.
+constexpr std::uint64_t kReadsPerUnit = 4;
 
 void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     while (!document.children.empty()) {
@@ -321,9 +342,11 @@ void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     // Read once: a change while the text is read (from an id's setter) counts next time.
     const bool ignoreWhite = in.ToBoolean(in.GetMember(self, in.Intern("ignoreWhite")));
     Builder builder(in, document);
+    // The text is copied and read through unit by unit, whatever it holds: paid before.
+    in.Str().CountUnits(kReadsPerUnit * std::uint64_t(text->Length()));
+    in.Work(1);
     const std::u16string units = text->ToU16();
     const XmlParseResult r = ParseXml(units, ignoreWhite, builder);
-    in.Work(r.work / 4 + 1);
     ChildrenChanged(in, document);
     document.xmlDecl = r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value();
     document.docTypeDecl = r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value();
