@@ -52,11 +52,18 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
                                                             : "the work ran past the time it may take");
 }
 
+namespace {
+
+// The processor nanoseconds a unit of a load's work may take: reading a movie's tags and
+// inflating its body cost more a unit than the scripts' actions do.
+constexpr double kLoadUnitNanoseconds = 4 * avm1::Limits::kPlainActionNanoseconds;
+
+}  // namespace
+
 std::int64_t Player::LoadTime() const {
-    // The largest movie the player reads, at the time an action unit may take.
+    // The largest movie the player reads, at the time a unit of it may take.
     const double units = double(Movie::kLoadUnits) + double(limits_.movie.bytes) / 4;
-    return std::max(limits_.scripts.Time(),
-                    static_cast<std::int64_t>(units * avm1::Limits::kAllowedActionNanoseconds));
+    return std::max(limits_.scripts.Time(), static_cast<std::int64_t>(units * kLoadUnitNanoseconds));
 }
 
 template <class Work>

@@ -50,13 +50,15 @@ struct Limits {
     // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
     void Apply(int maxRecursion, int timeoutSeconds);
 
-    // Processor nanoseconds an action unit may take before the clock stops a budget: a plain
-    // loop's (kPlainActionNanoseconds: 14 measured on a quiet development machine, 24 with
-    // every core busy), twice that for work charged at the most it may cost against it,
-    // twice again for a machine half as fast. No movie whose actions last is stopped by the
-    // clock (the default budget is allowed 8 seconds).
+    // Processor nanoseconds an action unit may take before the clock stops a budget: twice a
+    // plain loop's (kPlainActionNanoseconds: 14 measured on a quiet development machine,
+    // 24 to 28 with every core busy), for a machine half as fast. Work is charged at about
+    // what it costs against the plain loop, so that the clock is a backstop for what is not:
+    // the default budget is allowed 4 seconds, which a tick reaches only past seven tenths
+    // of its units on a busy machine half as fast (a whole second of Flash's script time,
+    // a fifteenth of them, takes a tenth of that).
     static constexpr double kPlainActionNanoseconds = 20;
-    static constexpr double kAllowedActionNanoseconds = 4 * kPlainActionNanoseconds;
+    static constexpr double kAllowedActionNanoseconds = 2 * kPlainActionNanoseconds;
     // The least a budget is allowed: a narrowed budget's one-time costs (a font's first
     // glyphs, the first layout of a field) take this much.
     static constexpr std::int64_t kLeastTime = 1'000'000'000;
