@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -47,12 +49,20 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
     // Inside a script (or a native, getter or conversion the player called) the script ends;
     // elsewhere the work is refused.
     if (p.scripts_ && p.scripts_->Engine().Running()) p.scripts_->Engine().EndScript(why);
-    throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__,
-                         why == platform::WorkEnd::Stopping ? "the player is stopping"
-                                                            : "the work ran past the time it may take");
+    if (why == platform::WorkEnd::Stopping)
+        throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the player is stopping");
+    throw OverTimeError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the work ran past the time it may take");
 }
 
 namespace {
+
+// Nanoseconds as seconds for a message: "4", "5.4".
+std::string SecondsText(std::int64_t nanoseconds) {
+    const double tenths = std::round(double(nanoseconds) / 1e8);
+    const auto whole = static_cast<long long>(tenths / 10);
+    const auto tenth = static_cast<long long>(tenths) % 10;
+    return std::to_string(whole) + (tenth ? "." + std::to_string(tenth) : "");
+}
 
 // The processor nanoseconds a unit of a load's work may take: reading a movie's tags and
 // inflating its body cost more a unit than the scripts' actions do.
@@ -122,6 +132,17 @@ void Player::Load(const std::string& path) try {
 } catch (const std::bad_alloc&) {
     Unload();
     SWFPLAYER_THROW("swfplayer::Player::Load", "out of memory for " + path);
+} catch (const OverTimeError&) {
+    // The main movie's refusal names it and the limit it passed (a level's is noted in its
+    // host's log, which names it).
+    if (host_) throw;
+    SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " took more than the " +
+                                                   SecondsText(LoadTime()) + " processor-seconds a load may take");
+} catch (const OverBudgetError&) {
+    if (host_) throw;
+    SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " needs more than the " +
+                                                   std::to_string(limits_.memory >> 20) +
+                                                   " MB of memory a movie may hold");
 }
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) try {
@@ -198,6 +219,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (sound && sound->kind == CharacterKind::Sound)
             mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };
+} catch (const MemoryExceeded& e) {
+    Unload();
+    throw OverBudgetError("swfplayer::Player::LoadBytes", __FILE__, __LINE__, e.what());
 } catch (const std::bad_alloc&) {
     Unload();
     SWFPLAYER_THROW("swfplayer::Player::LoadBytes", "out of memory for the movie");
