@@ -315,6 +315,11 @@ class Interp {
     friend class NativeScope;
 
     static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
+    // Values one action pushes for a unit of work, and an action's values that count as the
+    // action alone: past them an element an array literal, an object literal or a call's
+    // arguments take is a unit each.
+    static constexpr std::uint32_t kPushedPerUnit = 16;
+    static constexpr std::size_t kFewValues = 16;
     // Past this much owed, counting is of no use (and cannot wrap).
     static constexpr std::uint64_t kMostOwed = std::uint64_t(1) << 62;
 

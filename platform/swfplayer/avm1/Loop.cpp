@@ -48,6 +48,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::Nop:
                 break;
             case op::Push: {
+                // One action may push thousands of values.
+                if (ins.b >= kPushedPerUnit) Work(ins.b / kPushedPerUnit);
                 const PushItem* items = code->Pushes() + ins.a;
                 for (std::uint32_t i = 0; i < ins.b; ++i) {
                     const PushItem& item = items[i];

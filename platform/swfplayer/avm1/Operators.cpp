@@ -1,6 +1,8 @@
 // The operators of Flash 5 and later by version (addition, equality, comparison, typeof,
 // instanceof) and the class actions (extends, cast, implements).
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/swfplayer/avm1/Frame.h"
 #include "platform/swfplayer/avm1/Interp.h"
@@ -149,11 +151,27 @@ String* Interp::TypeOf(const Value& v) {
 
 namespace {
 
-bool Implements(Object* proto, Object* target, int depth) {
-    if (!proto || depth > 8) return false;
-    for (Object* i : proto->Interfaces()) {
-        if (i == target) return true;
-        if (Implements(i, target, depth + 1)) return true;
+// Entries of an interface list looked at (each looked up among those seen) for a unit of work.
+constexpr std::size_t kInterfacesPerUnit = 8;
+
+// Whether target is among the interfaces proto implements, theirs, and so on nine deep. Each
+// prototype's list is looked at once, at the least depth it is reached (interfaces may
+// implement each other over and over), the entries walked counted as work.
+bool Implements(Interp& in, Object* proto, Object* target) {
+    constexpr int kDepth = 9;
+    std::vector<Object*> level{proto}, next;
+    std::unordered_set<const Object*> seen{proto};
+    for (int depth = 0; depth < kDepth && !level.empty(); ++depth) {
+        next.clear();
+        for (Object* p : level) {
+            const std::vector<Object*>& list = p->Interfaces();
+            in.Work(list.size() / kInterfacesPerUnit);
+            for (Object* i : list) {
+                if (i == target) return true;
+                if (seen.insert(i).second) next.push_back(i);
+            }
+        }
+        level.swap(next);
     }
     return false;
 }
@@ -168,7 +186,7 @@ bool Interp::InstanceOf(const Value& object, const Value& constructor) {
     for (Object* p = object.o->Proto(); p && links < kMaxProtoChain; p = p->Proto(), ++links) {
         if (p == prototype.o) return true;
         // Interfaces are kept on prototypes as the interfaces' prototypes.
-        if (Implements(p, prototype.o, 0)) return true;
+        if (Implements(*this, p, prototype.o)) return true;
     }
     return false;
 }
@@ -196,6 +214,7 @@ void Interp::DoImplementsOp(Frame& f) {
     const std::size_t available = sp_ - f.stackBase;
     const std::size_t n =
         count > 0 ? static_cast<std::size_t>(std::min<double>(count, double(available))) : 0;
+    if (n > kFewValues) Work(n);  // each an interface's prototype looked up
     for (std::size_t i = 0; i < n; ++i) {
         const Value iface = Pop(f);
         if (!iface.IsObject()) continue;
