@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "platform/swfplayer/tests/Asm.h"
 #include "platform/swfplayer/tests/HostileMovie.h"
+#include "tools/asc/Compiler.h"
 
 // A namespace of its own: the hostile rows' files are built as one.
 namespace script_walks {
@@ -80,6 +83,24 @@ Row TickRow(const std::string& name, const std::string& before, const std::strin
     return row;
 }
 
+// A movie whose every tick runs the actions push adds, and a pop, over and over; f is a
+// function that gives its arguments' count.
+Row PushedRow(const std::string& name, const std::function<void(testmovies::Asm&)>& push) {
+    Row row = LoopRow(name, "", "");
+    row.movie = [push] {
+        testmovies::Asm body;
+        body.Label("top");
+        push(body);
+        body.Op(0x17).Jump("top");
+        testmovies::Asm frame;
+        frame.Str("onEnterFrame").Function("", {}, body).Store();
+        asc::Options options;
+        return asc::OneFrameMovie(
+            {asc::CompileActions("function f() { return arguments.length; }", options), frame.Bytes()}, 8);
+    };
+    return row;
+}
+
 // a and b: strings of 2^23 + 1 units that differ in the last one; s: 2^23 units of 'x'.
 constexpr const char* kLongPair =
     "var s = 'x'; for (var d = 0; d < 23; ++d) s += s; var a = s + 'a'; var b = s + 'b'; var n = 0;";
@@ -115,6 +136,30 @@ const Row kRows[] = {
             "var v = unescape(s);", kFifth),
     // A fresh key of 2^23 units each time: hashed, looked up and made a name.
     LoopRow("fresh_long_keys_read", std::string(kLongPair) + " var o = {};", "var v = o[s + (n++)];"),
+    // Arrays, objects and calls of 20,000 values pushed by one action.
+    PushedRow("array_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(20000).Op(0x42); }),
+    PushedRow("object_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(10000).Op(0x43); }),
+    PushedRow("call_of_values_pushed_at_once",
+              [](testmovies::Asm& a) { a.Undefs(20000).Int(20000).Str("f").Op(0x3D); }),
+    // A class that implements itself a thousand times over, asked of an instance whether it
+    // is an Object: each interface is looked at once, however they nest.
+    [] {
+        Row row = LoopRow("interfaces_implementing_themselves", "", "");
+        row.movie = [] {
+            testmovies::Asm setup;
+            for (int i = 0; i < 1000; ++i) setup.Get("A");
+            setup.Int(1000).Get("A").Op(0x2C);
+            testmovies::Asm body;
+            body.Label("top").Get("o").Get("Number").Op(0x54).Op(0x17).Jump("top");
+            testmovies::Asm frame;
+            frame.Str("onEnterFrame").Function("", {}, body).Store();
+            asc::Options options;
+            return asc::OneFrameMovie({asc::CompileActions("function A() {} var o = new A();", options),
+                                       setup.Bytes(), frame.Bytes()},
+                                      8);
+        };
+        return row;
+    }(),
     // 2^24 digits read as a number.
     LoopRow("long_number_converted", kLongNumber, "n += Number(s);", kFifth),
     LoopRow("long_number_parsed_as_an_integer", kLongNumber, "n += parseInt(s);", kFifth),
