@@ -295,6 +295,8 @@ class Interp {
         ChargeStrings();
         return part;
     }
+    // An object's watches looked through (their names compared) for a unit of work.
+    static constexpr std::size_t kWatchesPerUnit = 16;
     // What the running script may still spend: natives bound work they can only count as it
     // goes by it.
     std::uint64_t WorkLeft() const { return actionsLeft_; }
