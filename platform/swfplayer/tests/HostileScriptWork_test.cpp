@@ -141,6 +141,11 @@ const Row kRows[] = {
     PushedRow("object_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(10000).Op(0x43); }),
     PushedRow("call_of_values_pushed_at_once",
               [](testmovies::Asm& a) { a.Undefs(20000).Int(20000).Str("f").Op(0x3D); }),
+    // Sets on an object watched under 4,000 names: each looks through its watches.
+    LoopRow("sets_on_an_object_of_many_watches",
+            "var o = {}; var f = function (p, a, b) { return b; };\n"
+            "for (var i = 0; i < 4000; ++i) o.watch('w' + i, f); var n = 0;",
+            "o.z = n++;"),
     // A class that implements itself a thousand times over, asked of an instance whether it
     // is an Object: each interface is looked at once, however they nest.
     [] {
