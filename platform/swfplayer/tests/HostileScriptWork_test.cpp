@@ -141,6 +141,11 @@ const Row kRows[] = {
     PushedRow("object_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(10000).Op(0x43); }),
     PushedRow("call_of_values_pushed_at_once",
               [](testmovies::Asm& a) { a.Undefs(20000).Int(20000).Str("f").Op(0x3D); }),
+    // A tree of a long text and a long name written out.
+    LoopRow("xml_of_long_nodes_written",
+            "var s = '<x'; for (var d = 0; d < 19; ++d) s += s; var x = new XML();\n"
+            "var e = x.createElement(s.split('<').join('e')); x.appendChild(e); e.appendChild(x.createTextNode(s));",
+            "var v = x.toString(); v = e.prefix;"),
     // Sets on an object watched under 4,000 names: each looks through its watches.
     LoopRow("sets_on_an_object_of_many_watches",
             "var o = {}; var f = function (p, a, b) { return b; };\n"
