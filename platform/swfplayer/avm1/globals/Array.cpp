@@ -23,6 +23,9 @@ constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
 // Values copied or moved in bulk for one unit of work (an action costs far more than a
 // value's copy: a queue drained by shift must not look like a runaway script).
 constexpr std::uint32_t kValuesPerUnit = 16;
+// An element of an object that is not an array: a name made from its index, looked up up the
+// prototype chain (and asked of __resolve), in units of work.
+constexpr std::uint64_t kLookupUnits = 4;
 
 Object* AllocateArray(Interp& in, Object* proto) {
     return in.GetHeap().Make<ArrayObject>(proto);
@@ -78,6 +81,7 @@ class Elements {
         in_.Work(1 + count / kValuesPerUnit);
         if (count > in_.GetLimits().memory / sizeof(Value)) throw ScriptAbort{"an array grew too long"};
         if (!array_) {
+            in_.Work(kLookupUnits * std::uint64_t(count));
             out.reserve(count);
             for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
             return out;
@@ -99,7 +103,9 @@ class Elements {
     // Replaces every element by these. Past the dense part of an array, undefined values
     // stay holes rather than become a property each.
     void Write(const std::vector<Value>& values) {
-        in_.Work(1 + values.size() / kValuesPerUnit);
+        // Past an array's dense part (and on any other object) each element is a member set.
+        const std::size_t dense = array_ ? std::min<std::size_t>(values.size(), ArrayObject::kMaxDense) : 0;
+        in_.Work(1 + dense / kValuesPerUnit + (array_ ? 1 : kLookupUnits) * (values.size() - dense));
         SetLength(0);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (array_ && i >= ArrayObject::kMaxDense && values[i].IsUndefined()) continue;
@@ -300,7 +306,7 @@ Value Concat(Interp& in, Value self, std::span<const Value> args) {
 String* JoinElements(Interp& in, Object* o, String* separator) {
     Elements e(in, o);
     const std::uint32_t length = e.Length();
-    in.Work(length);
+    in.Work(e.Array() ? length : kLookupUnits * std::uint64_t(length));
     std::u16string text;
     const std::u16string sep = separator->ToU16();
     for (std::uint32_t i = 0; i < length; ++i) {

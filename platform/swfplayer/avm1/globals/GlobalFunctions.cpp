@@ -20,6 +20,9 @@ namespace {
 constexpr int kCategory = 100;
 // Names ASSetPropFlags and ASSetNative take from one list, at most.
 constexpr std::size_t kMaxNames = 1u << 16;
+// A name of a list given as an array: a member read by a name made, converted and made a
+// name, in units of work.
+constexpr std::uint64_t kListedNameUnits = 4;
 
 // What reading a unit of a text costs these functions, in units read one by one
 // (Strings::CountUnits): paid for the whole text before it is read, so that a text whose
@@ -83,7 +86,7 @@ std::vector<String*> NameList(Interp& in, const Value& list) {
         const double length = in.ToNumber(in.GetMember(list, in.N().length));
         const std::size_t count =
             length > 0 ? static_cast<std::size_t>(std::min(length, double(kMaxNames))) : 0;
-        in.Work(count / 16);
+        in.Work(kListedNameUnits * std::uint64_t(count));
         for (std::size_t i = 0; i < count; ++i)
             names.push_back(in.Str().Intern(
                 in.ToString(in.GetMember(list, in.Str().Index(static_cast<std::uint32_t>(i))))));
