@@ -146,6 +146,9 @@ const Row kRows[] = {
             "var s = '<x'; for (var d = 0; d < 19; ++d) s += s; var x = new XML();\n"
             "var e = x.createElement(s.split('<').join('e')); x.appendChild(e); e.appendChild(x.createTextNode(s));",
             "var v = x.toString(); v = e.prefix;"),
+    // An object of a length taken for an array: each element a member looked up by its name.
+    LoopRow("array_like_object_sliced", "var o = {length: 100000}; var f = Array.prototype.slice;",
+            "var v = f.call(o);"),
     // Sets on an object watched under 4,000 names: each looks through its watches.
     LoopRow("sets_on_an_object_of_many_watches",
             "var o = {}; var f = function (p, a, b) { return b; };\n"
