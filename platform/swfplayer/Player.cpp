@@ -7,8 +7,10 @@
 #include <climits>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "platform/NumberCast.h"
 #include "platform/ReadableFile.h"
@@ -54,9 +56,9 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
     // Inside a script (or a native, getter or conversion the player called) the script ends;
     // elsewhere the work is refused.
     if (p.scripts_ && p.scripts_->Engine().Running()) p.scripts_->Engine().EndScript(why);
-    throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__,
-                         why == platform::WorkEnd::Stopping ? "the player is stopping"
-                                                            : "the work ran past the time it may take");
+    if (why == platform::WorkEnd::Stopping)
+        throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the player is stopping");
+    throw OverTimeError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the work ran past the time it may take");
 }
 
 void Player::EndOverMemory(void* player) {
@@ -71,11 +73,26 @@ std::size_t Player::MemoryBackstop() const {
     return sum(sum(budgets, budgets / 8), std::size_t(128) << 20);
 }
 
+namespace {
+
+// Nanoseconds as seconds for a message: "4", "5.4".
+std::string SecondsText(std::int64_t nanoseconds) {
+    const double tenths = std::round(double(nanoseconds) / 1e8);
+    const auto whole = static_cast<long long>(tenths / 10);
+    const auto tenth = static_cast<long long>(tenths) % 10;
+    return std::to_string(whole) + (tenth ? "." + std::to_string(tenth) : "");
+}
+
+// The processor nanoseconds a unit of a load's work may take: reading a movie's tags and
+// inflating its body cost more a unit than the scripts' actions do.
+constexpr double kLoadUnitNanoseconds = 4 * avm1::Limits::kPlainActionNanoseconds;
+
+}  // namespace
+
 std::int64_t Player::LoadTime() const {
-    // The largest movie the player reads, at the time an action unit may take.
+    // The largest movie the player reads, at the time a unit of it may take.
     const double units = double(Movie::kLoadUnits) + double(limits_.movie.bytes) / 4;
-    return std::max(limits_.scripts.Time(),
-                    static_cast<std::int64_t>(units * avm1::Limits::kAllowedActionNanoseconds));
+    return std::max(limits_.scripts.Time(), static_cast<std::int64_t>(units * kLoadUnitNanoseconds));
 }
 
 template <class Work>
@@ -134,6 +151,17 @@ void Player::Load(const std::string& path) try {
 } catch (const std::bad_alloc&) {
     Unload();
     SWFPLAYER_THROW("swfplayer::Player::Load", "out of memory for " + path);
+} catch (const OverTimeError&) {
+    // The main movie's refusal names it and the limit it passed (a level's is noted in its
+    // host's log, which names it).
+    if (host_) throw;
+    SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " took more than the " +
+                                                   SecondsText(LoadTime()) + " processor-seconds a load may take");
+} catch (const OverBudgetError&) {
+    if (host_) throw;
+    SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " needs more than the " +
+                                                   std::to_string(limits_.memory >> 20) +
+                                                   " MB of memory a movie may hold");
 }
 
 void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path folder) try {
@@ -221,6 +249,9 @@ void Player::LoadBytes(std::vector<std::uint8_t> bytes, std::filesystem::path fo
         if (sound && sound->kind == CharacterKind::Sound)
             mixer_->StartEvent(static_cast<const SoundCharacter&>(*sound), c.sound, runtime_->HandleOf(clip));
     };
+} catch (const MemoryExceeded& e) {
+    Unload();
+    throw OverBudgetError("swfplayer::Player::LoadBytes", __FILE__, __LINE__, e.what());
 } catch (const std::bad_alloc&) {
     Unload();
     SWFPLAYER_THROW("swfplayer::Player::LoadBytes", "out of memory for the movie");

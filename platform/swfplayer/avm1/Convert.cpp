@@ -1,8 +1,8 @@
 #include "platform/swfplayer/avm1/Convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -77,12 +77,25 @@ double HexNumber(std::string_view digits) {
     return static_cast<double>(static_cast<std::int32_t>(value));
 }
 
+// What writing a number out costs besides its digits, in digits.
+constexpr std::uint32_t kWritingDigits = 80;
+
+// a in scientific notation with precision digits after the point ("%.*e", exactly rounded,
+// ties to even), into a terminated buffer; the digits written (and the writing) are counted
+// in work. The C library's printf takes far longer the farther the exponent is from 0.
+template <std::size_t N>
+void Scientific(char (&buffer)[N], double a, int precision, std::uint32_t& work) {
+    const auto written = std::to_chars(buffer, buffer + N - 1, a, std::chars_format::scientific, precision);
+    *written.ptr = '\0';
+    work += kWritingDigits + static_cast<std::uint32_t>(precision) + 1;
+}
+
 // A positive number's 15 significant digits and its decimal exponent, a tie rounded away
-// from zero (the C library rounds one to even).
-std::string SignificantDigits(double a, int& exponent) {
+// from zero (exact rounding makes one even); work counts the digits written to find them.
+std::string SignificantDigits(double a, int& exponent, std::uint32_t& work) {
     char buffer[48];
     // 16 digits, rounded once: unless the 16th is a 5, rounding them to 15 rounds the number.
-    std::snprintf(buffer, sizeof buffer, "%.15e", a);
+    Scientific(buffer, a, 15, work);
     std::string digits;
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
@@ -94,12 +107,12 @@ std::string SignificantDigits(double a, int& exponent) {
         // A 5 made by rounding (or with more digits after it) is decided by the exact digits;
         // a number's exact digits end within 767 places.
         char exact[800];
-        std::snprintf(exact, sizeof exact, "%.780e", a);
+        Scientific(exact, a, 780, work);
         const char* q = exact + 17;
         while (*q == '0') ++q;
         const bool tie = exact[16] == '5' && (*q == 'e' || *q == 0);
         if (!tie) {
-            std::snprintf(buffer, sizeof buffer, "%.14e", a);
+            Scientific(buffer, a, 14, work);
             digits.clear();
             for (p = buffer; *p && *p != 'e'; ++p)
                 if (*p != '.') digits.push_back(*p);
@@ -183,14 +196,16 @@ double StringToNumber(const String& s, int version, std::size_t* read) {
     return d;
 }
 
-std::string FormatNumber(double n) {
+namespace {
+
+std::string FormatNumber(double n, std::uint32_t& work) {
     if (std::isnan(n)) return "NaN";
     if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
     if (n == 0) return "0";
     // Whole numbers below 1e15 are their digits (clip names made in loops, mostly).
     if (std::abs(n) < 1e15 && n == std::trunc(n)) return std::to_string(static_cast<long long>(n));
     int exponent = 0;
-    std::string digits = SignificantDigits(std::abs(n), exponent);
+    std::string digits = SignificantDigits(std::abs(n), exponent, work);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string out = n < 0 ? "-" : "";
     if (exponent >= 15 || exponent < -5) {
@@ -212,9 +227,19 @@ std::string FormatNumber(double n) {
     return out;
 }
 
+}  // namespace
+
+std::string FormatNumber(double n) {
+    std::uint32_t work = 0;
+    return FormatNumber(n, work);
+}
+
 String* NumberToString(Strings& strings, double n) {
     if (n >= 0 && n < 1024 && n == std::floor(n)) return strings.Index(static_cast<std::uint32_t>(n));
-    return strings.MakeLatin1(FormatNumber(n));
+    std::uint32_t work = 0;
+    String* s = strings.MakeLatin1(FormatNumber(n, work));
+    strings.CountUnits(work);
+    return s;
 }
 
 }  // namespace swfplayer::avm1

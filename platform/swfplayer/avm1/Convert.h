@@ -22,6 +22,7 @@ double StringToNumber(const String& s, int version, std::size_t* read = nullptr)
 // with an exponent without leading zeros outside ("1e-7", "1.5e+21"), "NaN", "Infinity",
 // "-Infinity", and 0 for -0.
 std::string FormatNumber(double n);
+// The same, the digits written counted as the strings' work.
 String* NumberToString(Strings& strings, double n);
 
 }  // namespace swfplayer::avm1

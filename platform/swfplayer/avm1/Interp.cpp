@@ -99,6 +99,7 @@ void Interp::StartTick(std::uint64_t tick) {
 
 void Interp::Poll() {
     pollIn_ = kPollEvery;
+    Spend(strings_.TakeWork());  // what strings did that nothing counted yet
     if (watch_->StopRequested()) EndScript(platform::WorkEnd::Stopping);
     if (watch_->OverTime()) EndScript(platform::WorkEnd::OverTime);
     if (const platform::MemoryBound* memory = watch_->Memory()) memory->Check();

@@ -50,13 +50,15 @@ struct Limits {
     // The ScriptLimits tag: its recursion depth, and its timeout scaling the actions.
     void Apply(int maxRecursion, int timeoutSeconds);
 
-    // Processor nanoseconds an action unit may take before the clock stops a budget: a plain
-    // loop's (kPlainActionNanoseconds: 14 measured on a quiet development machine, 24 with
-    // every core busy), twice that for work charged at the most it may cost against it,
-    // twice again for a machine half as fast. No movie whose actions last is stopped by the
-    // clock (the default budget is allowed 8 seconds).
+    // Processor nanoseconds an action unit may take before the clock stops a budget: twice a
+    // plain loop's (kPlainActionNanoseconds: 14 measured on a quiet development machine,
+    // 24 to 28 with every core busy), for a machine half as fast. Work is charged at about
+    // what it costs against the plain loop, so that the clock is a backstop for what is not:
+    // the default budget is allowed 4 seconds, which a tick reaches only past seven tenths
+    // of its units on a busy machine half as fast (a whole second of Flash's script time,
+    // a fifteenth of them, takes a tenth of that).
     static constexpr double kPlainActionNanoseconds = 20;
-    static constexpr double kAllowedActionNanoseconds = 4 * kPlainActionNanoseconds;
+    static constexpr double kAllowedActionNanoseconds = 2 * kPlainActionNanoseconds;
     // The least a budget is allowed: a narrowed budget's one-time costs (a font's first
     // glyphs, the first layout of a field) take this much.
     static constexpr std::int64_t kLeastTime = 1'000'000'000;
@@ -249,8 +251,10 @@ class Interp {
     // Throws a value as a script's throw does.
     [[noreturn]] void Throw(const Value& value);
     // Counts work against the action budget (one unit per action; natives count their
-    // work in units too) and aborts the script when it runs out or the stop flag is set.
+    // work in units too, and what the strings did since is added) and aborts the script
+    // when it runs out or the stop flag is set.
     void Work(std::uint64_t units) {
+        units += strings_.TakeWork();
         if (units >= actionsLeft_) {
             actionsLeft_ = 0;
             throw ScriptAbort{"the script ran too long"};
@@ -269,6 +273,30 @@ class Interp {
         actionsLeft_ -= paid;
         owed_ = std::min(owed_ + (units - paid), kMostOwed);
     }
+    // Counts what the strings did (Strings::TakeWork) when it comes to a unit or more: after
+    // work on strings a movie may make long, where no other work is counted.
+    void ChargeStrings() {
+        if (const std::uint64_t units = strings_.TakeWork()) Work(units);
+    }
+    // Strings ordered and told equal, the units walked counted as work.
+    int CompareStrings(const String& a, const String& b) {
+        const int c = strings_.Compare(a, b);
+        ChargeStrings();
+        return c;
+    }
+    bool SameStrings(const String& a, const String& b) {
+        const bool same = strings_.Same(a, b);
+        ChargeStrings();
+        return same;
+    }
+    // A part of a string, its copy counted as work.
+    String* Substring(String* s, std::uint32_t begin, std::uint32_t length) {
+        String* part = strings_.Substring(s, begin, length);
+        ChargeStrings();
+        return part;
+    }
+    // An object's watches looked through (their names compared) for a unit of work.
+    static constexpr std::size_t kWatchesPerUnit = 16;
     // What the running script may still spend: natives bound work they can only count as it
     // goes by it.
     std::uint64_t WorkLeft() const { return actionsLeft_; }
@@ -289,6 +317,11 @@ class Interp {
     friend class NativeScope;
 
     static constexpr std::uint64_t kNoTick = ~std::uint64_t(0);
+    // Values one action pushes for a unit of work, and an action's values that count as the
+    // action alone: past them an element an array literal, an object literal or a call's
+    // arguments take is a unit each.
+    static constexpr std::uint32_t kPushedPerUnit = 16;
+    static constexpr std::size_t kFewValues = 16;
     // Past this much owed, counting is of no use (and cannot wrap).
     static constexpr std::uint64_t kMostOwed = std::uint64_t(1) << 62;
 

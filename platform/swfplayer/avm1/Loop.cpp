@@ -48,6 +48,8 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::Nop:
                 break;
             case op::Push: {
+                // One action may push thousands of values.
+                if (ins.b >= kPushedPerUnit) Work(ins.b / kPushedPerUnit);
                 const PushItem* items = code->Pushes() + ins.a;
                 for (std::uint32_t i = 0; i < ins.b; ++i) {
                     const PushItem& item = items[i];
@@ -155,7 +157,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::StringGreater: {
                 String* b = ToString(Pop(f));
                 String* a = ToString(Pop(f));
-                const int c = a->Compare(*b);
+                const int c = CompareStrings(*a, *b);
                 pushBool(ins.op == op::StringEquals ? c == 0 : ins.op == op::StringLess ? c < 0 : c > 0);
                 break;
             }
@@ -182,7 +184,7 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
                 const auto from = ClampedInt<std::uint32_t>(double(index) - 1, 0, length);
                 const std::uint32_t n =
                     count < 0 ? length - from : ClampedInt<std::uint32_t>(count, 0, length - from);
-                Push(Value(strings_.Substring(s, from, n)));
+                Push(Value(Substring(s, from, n)));
                 break;
             }
             case op::CharToAscii:
@@ -384,9 +386,13 @@ void Interp::Execute(Frame& f, std::uint32_t begin, std::uint32_t end) {
             case op::With:
                 DoWith(f, ins);
                 continue;
-            case op::Trace:
-                host_.Trace(TraceText(Pop(f))->ToLogText());
+            case op::Trace: {
+                String* text = TraceText(Pop(f));
+                strings_.CountUnits(text->Length());  // written out unit by unit
+                ChargeStrings();
+                host_.Trace(text->ToLogText());
                 break;
+            }
             case op::TargetPath: {
                 const Value v = Pop(f);
                 String* path = v.IsObject() && v.o->Is(ObjectKind::Clip) ? host_.TargetPath(v.o) : nullptr;

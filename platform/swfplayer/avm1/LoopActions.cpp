@@ -19,6 +19,8 @@ constexpr int kMaxNested = 1000;
 Value* Interp::TakeArgs(Frame& f, std::size_t& n, std::size_t& restore) {
     const std::size_t available = sp_ - f.stackBase;
     n = std::min(n, available);
+    // Each is turned round here, and taken into the callee's arguments.
+    if (n > kFewValues) Work(n);
     restore = sp_ - n;
     // The first argument is on top: turn them around in place, where they stay rooted.
     std::reverse(stack_.get() + restore, stack_.get() + sp_);
@@ -83,6 +85,7 @@ void Interp::DoNewObject(Frame& f, bool method) {
 void Interp::DoInitArray(Frame& f) {
     const std::size_t n = Count(*this, Pop(f));
     const std::size_t given = std::min(n, sp_ - f.stackBase);
+    if (given > kFewValues) Work(given);
     ArrayObject* a = NewArray();
     for (std::size_t i = 0; i < given; ++i) a->Set(*this, static_cast<std::uint32_t>(i), Pop(f));
     // Elements the stack lacks are undefined (left unset: the length counts them).
@@ -93,6 +96,7 @@ void Interp::DoInitArray(Frame& f) {
 void Interp::DoInitObject(Frame& f) {
     std::size_t n = Count(*this, Pop(f));
     n = std::min(n, (sp_ - f.stackBase) / 2);
+    if (n > kFewValues) Work(n);  // each pair a name made and a member set
     Object* o = NewScriptObject();
     // The pairs lie name, value from the bottom up; the last pair (on top) is made first.
     const std::size_t base = sp_ - 2 * n;

@@ -249,6 +249,8 @@ void Interp::SetMember(const Value& object, String* name, const Value& value) {
     bool watched = false;
     bool inherited = false;
     if (auto* watches = o->Watches()) {
+        // Every set on the object looks through its watches (a script may watch thousands).
+        Spend(watches->size() / kWatchesPerUnit);
         for (std::size_t i = 0; i < watches->size(); ++i) {
             Object::Watch& w = (*watches)[i];
             if (!SameName(w.name, name)) continue;

@@ -1,6 +1,8 @@
 // The operators of Flash 5 and later by version (addition, equality, comparison, typeof,
 // instanceof) and the class actions (extends, cast, implements).
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/swfplayer/avm1/Frame.h"
 #include "platform/swfplayer/avm1/Interp.h"
@@ -36,8 +38,7 @@ Value Interp::Add2(const Value& a, const Value& b) {
 
 String* Interp::Concat(String* a, String* b) {
     String* s = strings_.Concat(a, b);
-    // Copying is work as actions are: an action's worth for every 256 units copied.
-    Work(strings_.TakeCopiedUnits() / 256);
+    Work(0);  // the units copied
     return s;
 }
 
@@ -83,7 +84,7 @@ namespace {
 Value Compare(Interp& in, const Value& a, const Value& b) {
     if (a.IsString() && b.IsString()) {
         if (a.s->Empty() || b.s->Empty()) return Value(b.s->Empty() && !a.s->Empty());
-        return Value(a.s->Compare(*b.s) < 0);
+        return Value(in.CompareStrings(*a.s, *b.s) < 0);
     }
     const double na = in.ToNumber(a), nb = in.ToNumber(b);
     if (std::isnan(na) || std::isnan(nb)) return Value();
@@ -120,7 +121,7 @@ bool Interp::StrictEquals(const Value& a, const Value& b) {
             // A NaN equals its copies (the same variable, the same element), no other NaN.
             return a.n == b.n || (std::isnan(a.n) && Value::SameNaN(a.n, b.n));
         case Value::Type::String:
-            return a.s == b.s || a.s->Equals(*b.s);
+            return a.s == b.s || SameStrings(*a.s, *b.s);
         case Value::Type::Object:
             return a.o == b.o;
     }
@@ -150,11 +151,27 @@ String* Interp::TypeOf(const Value& v) {
 
 namespace {
 
-bool Implements(Object* proto, Object* target, int depth) {
-    if (!proto || depth > 8) return false;
-    for (Object* i : proto->Interfaces()) {
-        if (i == target) return true;
-        if (Implements(i, target, depth + 1)) return true;
+// Entries of an interface list looked at (each looked up among those seen) for a unit of work.
+constexpr std::size_t kInterfacesPerUnit = 8;
+
+// Whether target is among the interfaces proto implements, theirs, and so on nine deep. Each
+// prototype's list is looked at once, at the least depth it is reached (interfaces may
+// implement each other over and over), the entries walked counted as work.
+bool Implements(Interp& in, Object* proto, Object* target) {
+    constexpr int kDepth = 9;
+    std::vector<Object*> level{proto}, next;
+    std::unordered_set<const Object*> seen{proto};
+    for (int depth = 0; depth < kDepth && !level.empty(); ++depth) {
+        next.clear();
+        for (Object* p : level) {
+            const std::vector<Object*>& list = p->Interfaces();
+            in.Work(list.size() / kInterfacesPerUnit);
+            for (Object* i : list) {
+                if (i == target) return true;
+                if (seen.insert(i).second) next.push_back(i);
+            }
+        }
+        level.swap(next);
     }
     return false;
 }
@@ -169,7 +186,7 @@ bool Interp::InstanceOf(const Value& object, const Value& constructor) {
     for (Object* p = object.o->Proto(); p && links < kMaxProtoChain; p = p->Proto(), ++links) {
         if (p == prototype.o) return true;
         // Interfaces are kept on prototypes as the interfaces' prototypes.
-        if (Implements(p, prototype.o, 0)) return true;
+        if (Implements(*this, p, prototype.o)) return true;
     }
     return false;
 }
@@ -197,6 +214,7 @@ void Interp::DoImplementsOp(Frame& f) {
     const std::size_t available = sp_ - f.stackBase;
     const std::size_t n =
         count > 0 ? static_cast<std::size_t>(std::min<double>(count, double(available))) : 0;
+    if (n > kFewValues) Work(n);  // each an interface's prototype looked up
     for (std::size_t i = 0; i < n; ++i) {
         const Value iface = Pop(f);
         if (!iface.IsObject()) continue;

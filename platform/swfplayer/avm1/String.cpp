@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Utf8.h"
 #include "platform/WorkCheckpoint.h"
@@ -34,13 +39,41 @@ std::uint32_t HashUnits(const char16_t* wide, const std::uint8_t* narrow, std::u
     return h ? h : 1;
 }
 
+// How many of the first n units of a and b are the same: blocks compared whole first (a
+// long string's walk costs a memory scan, not a loop over units), then the unit inside.
+template <class A, class B>
+std::uint32_t CommonPrefix(const A* a, const B* b, std::uint32_t n) {
+    std::uint32_t i = 0;
+    if constexpr (std::is_same_v<A, B>) {
+        constexpr std::uint32_t kBlock = 64;
+        while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(A)) == 0) i += kBlock;
+    } else if constexpr (std::is_same_v<A, char16_t>) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i narrow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 8));
+            const __m128i same = _mm_and_si128(_mm_cmpeq_epi16(_mm_unpacklo_epi8(narrow, zero), low),
+                                               _mm_cmpeq_epi16(_mm_unpackhi_epi8(narrow, zero), high));
+            if (_mm_movemask_epi8(same) != 0xFFFF) break;
+        }
+#endif
+    } else {
+        return CommonPrefix(b, a, n);
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+std::uint32_t CommonPrefix(const String& s, std::uint32_t at, const char16_t* wide, const std::uint8_t* narrow,
+                           std::uint32_t n) {
+    if (s.Wide()) return wide ? CommonPrefix(s.WideUnits() + at, wide, n) : CommonPrefix(s.WideUnits() + at, narrow, n);
+    return wide ? CommonPrefix(s.NarrowUnits() + at, wide, n) : CommonPrefix(s.NarrowUnits() + at, narrow, n);
+}
+
 bool SameUnits(const String& s, const char16_t* wide, const std::uint8_t* narrow, std::uint32_t length) {
-    if (s.Length() != length) return false;
-    if (!s.Wide() && narrow) return std::memcmp(s.NarrowUnits(), narrow, length) == 0;
-    if (s.Wide() && wide) return std::memcmp(s.WideUnits(), wide, length * 2) == 0;
-    for (std::uint32_t i = 0; i < length; ++i)
-        if (s.At(i) != (wide ? wide[i] : narrow[i])) return false;
-    return true;
+    return s.Length() == length && CommonPrefix(s, 0, wide, narrow, length) == length;
 }
 
 String* const kGone = reinterpret_cast<String*>(std::uintptr_t(1));
@@ -104,26 +137,28 @@ std::uint32_t String::Hash() const {
     return hash_;
 }
 
-bool String::Equals(const String& other) const {
+bool String::Equals(const String& other, std::uint32_t* walked) const {
+    if (walked) *walked = 0;
     if (this == &other) return true;
     if (interned_ && other.interned_) return false;
     if (length_ != other.length_) return false;
-    return other.wide_ ? SameUnits(*this, other.WideUnits(), nullptr, length_)
-                       : SameUnits(*this, nullptr, other.NarrowUnits(), length_);
+    const std::uint32_t same = SameUnitsFrom(*this, 0, other, 0, length_);
+    if (walked) *walked = same;
+    return same == length_;
 }
 
-int String::Compare(const String& other) const {
+int String::Compare(const String& other, std::uint32_t* walked) const {
     const std::uint32_t n = std::min(length_, other.length_);
-    if (!wide_ && !other.wide_) {
-        const int c = std::memcmp(NarrowUnits(), other.NarrowUnits(), n);
-        if (c) return c;
-    } else {
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const char16_t a = At(i), b = other.At(i);
-            if (a != b) return a < b ? -1 : 1;
-        }
-    }
+    const std::uint32_t same = this == &other ? n : SameUnitsFrom(*this, 0, other, 0, n);
+    if (walked) *walked = same;
+    if (same < n) return At(same) < other.At(same) ? -1 : 1;
     return length_ < other.length_ ? -1 : length_ > other.length_ ? 1 : 0;
+}
+
+std::uint32_t SameUnitsFrom(const String& a, std::uint32_t at, const String& b, std::uint32_t bt,
+                            std::uint32_t count) {
+    return b.Wide() ? CommonPrefix(a, at, b.WideUnits() + bt, nullptr, count)
+                    : CommonPrefix(a, at, nullptr, b.NarrowUnits() + bt, count);
 }
 
 bool String::EqualsAscii(std::string_view ascii) const {
@@ -217,10 +252,12 @@ Strings::Strings(Heap& heap) : heap_(heap), slots_(1024, nullptr) {
 String* Strings::Allocate(std::uint32_t length, bool wide) {
     if (length > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
     void* memory = ::operator new(sizeof(String) + (std::size_t(length) << (wide ? 1 : 0)));
+    CountBlocks(std::uint64_t(length) << (wide ? 1 : 0));  // what its caller fills it with
     return heap_.Adopt(new (memory) String(length, wide));
 }
 
 String* Strings::MakeFromUnits(const char16_t* units, std::uint32_t length) {
+    CountUnits(length);
     bool wide = false;
     for (std::uint32_t i = 0; i < length && !wide; ++i) wide = units[i] > 0xFF;
     String* s = Allocate(length, wide);
@@ -247,6 +284,7 @@ String* Strings::MakeLatin1(std::string_view bytes) {
 }
 
 String* Strings::MakeUtf8(std::string_view utf8) {
+    CountUnits(utf8.size());
     bool ascii = true;
     for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return MakeLatin1(utf8);
@@ -293,12 +331,12 @@ String* Strings::Concat(String* a, String* b) {
     const std::uint64_t length = std::uint64_t(a->Length()) + b->Length();
     if (length > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
     const bool wide = a->Wide() || b->Wide();
-    copied_ += b->Length();
+    CountBlocks(std::uint64_t(b->Length()) << (wide ? 1 : 0));
     StringBuffer* buffer = a->buffer_;
     if (!buffer || buffer->Used() != a->Length() || (wide && !buffer->Wide())) {
         // A short result is one plain string; a longer one starts a buffer that later
         // appends to it extend in place.
-        copied_ += a->Length();
+        CountBlocks(std::uint64_t(a->Length()) << (wide ? 1 : 0));
         if (length < 64) {
             String* s = Allocate(static_cast<std::uint32_t>(length), wide);
             for (std::uint32_t i = 0; i < a->Length(); ++i)
@@ -350,7 +388,9 @@ String* Strings::Lookup(const char16_t* wide, const std::uint8_t* narrow, std::u
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         String* s = slots_[i];
         if (!s) return nullptr;
-        if (s != kGone && s->Hash() == hash && SameUnits(*s, wide, narrow, length)) return s;
+        if (s == kGone || s->Hash() != hash) continue;
+        CountBlocks(length);
+        if (SameUnits(*s, wide, narrow, length)) return s;
     }
 }
 
@@ -374,6 +414,7 @@ void Strings::Grow() {
 }
 
 String* Strings::InternUnits(const char16_t* wide, const std::uint8_t* narrow, std::uint32_t length) {
+    CountUnits(length);  // hashed
     const std::uint32_t hash = HashUnits(wide, narrow, length);
     if (String* found = Lookup(wide, narrow, length, hash)) return found;
     String* s;
@@ -389,6 +430,7 @@ String* Strings::InternUnits(const char16_t* wide, const std::uint8_t* narrow, s
     s->interned_ = true;
     Insert(s);
     // The case-folded twin: itself when folding changes nothing.
+    CountUnits(length);
     std::u16string folded;
     bool changed = false;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -417,15 +459,31 @@ String* Strings::InternLatin1(std::string_view bytes) {
 
 String* Strings::Intern(String* s) {
     if (s->interned_) return s;
+    if (!s->Hashed()) CountUnits(s->Length());
     if (String* found = Lookup(s->Wide() ? s->WideUnits() : nullptr, s->Wide() ? nullptr : s->NarrowUnits(),
                                s->Length(), s->Hash()))
         return found;
+    CountBlocks(s->Length());
     if (s->Wide()) {
         const std::u16string copy(s->WideUnits(), s->Length());  // the buffer may move
         return InternUnits(copy.data(), nullptr, s->Length());
     }
     const std::string copy(reinterpret_cast<const char*>(s->NarrowUnits()), s->Length());
     return InternLatin1(copy);
+}
+
+int Strings::Compare(const String& a, const String& b) {
+    std::uint32_t walked = 0;
+    const int c = a.Compare(b, &walked);
+    CountBlocks(std::uint64_t(walked) << (a.Wide() || b.Wide() ? 1 : 0));
+    return c;
+}
+
+bool Strings::Same(const String& a, const String& b) {
+    std::uint32_t walked = 0;
+    const bool same = a.Equals(b, &walked);
+    CountBlocks(std::uint64_t(walked) << (a.Wide() || b.Wide() ? 1 : 0));
+    return same;
 }
 
 String* Strings::Index(std::uint32_t i) {

@@ -9,6 +9,9 @@
 // Concatenation is not quadratic in loops: a string made by concatenation lives in a
 // growable buffer it may share with the strings it was made from; appending to the string
 // that ends where the buffer's used part ends writes in place (the others see their prefix).
+//
+// What a string's length makes long (copies, comparisons, hashing and folding of names) is
+// counted by the Strings that did it, for the interpreter to charge to the running script.
 
 #include <cstdint>
 #include <string>
@@ -82,9 +85,11 @@ class String final : public Cell {
     // for strings that are not interned.
     String* Folded() const { return folded_; }
     std::uint32_t Hash() const;
-    bool Equals(const String& other) const;
+    bool Hashed() const { return hashed_; }
+    // walked, when given, is set to the units looked at.
+    bool Equals(const String& other, std::uint32_t* walked = nullptr) const;
     // Unit by unit (as Flash orders strings); negative, zero or positive.
-    int Compare(const String& other) const;
+    int Compare(const String& other, std::uint32_t* walked = nullptr) const;
     bool EqualsAscii(std::string_view ascii) const;
     // Whether the string is a canonical array index ("0", "17", not "017" or "1.0") below
     // 2^32 - 1, and which.
@@ -109,6 +114,11 @@ class String final : public Cell {
     mutable std::uint8_t indexState_ = 0;  // 0 not known, 1 an index, 2 not
 };
 
+// How many units from a[at] on and b[bt] on are the same, looking at no more than count
+// (both strings hold that many from there).
+std::uint32_t SameUnitsFrom(const String& a, std::uint32_t at, const String& b, std::uint32_t bt,
+                            std::uint32_t count);
+
 // Makes strings and interns names; one per interpreter, over its heap.
 // The code page of the strings of movies before version 6, as Flash Player 8 reads and
 // writes them: Latin-1, 0x80-0x9F too. The unit of a byte, and the byte of a unit (-1 when
@@ -131,9 +141,6 @@ class Strings {
     // The code page of the strings of movies before version 6.
     String* MakeCodePage(std::string_view bytes);
     String* Concat(String* a, String* b);
-    // Units Concat copied since the last call: the work a caller counts against its budget
-    // (an append in place copies only what it adds).
-    std::uint64_t TakeCopiedUnits() { return std::exchange(copied_, 0); }
     String* Substring(String* s, std::uint32_t begin, std::uint32_t length);
     // A string of count units of one value (for fills and single characters).
     String* Repeat(char16_t unit, std::uint32_t count);
@@ -145,6 +152,23 @@ class Strings {
     String* Index(std::uint32_t i);
 
     std::size_t InternedCount() const { return count_; }
+
+    // Comparisons that count the units they walk.
+    int Compare(const String& a, const String& b);
+    bool Same(const String& a, const String& b);
+
+    // The work done since the last call, in action units: a byte copied or compared in
+    // blocks counts 1/256 of one, a unit read one by one (hashed, case-folded, converted)
+    // 1/16 (an append in place copies only what it adds). The part of a unit left waits for
+    // the next call.
+    std::uint64_t TakeWork() {
+        const std::uint64_t units = work_ / kWorkPerAction;
+        work_ %= kWorkPerAction;
+        return units;
+    }
+    // Work of callers on strings: bytes copied or compared in blocks, units read one by one.
+    void CountBlocks(std::uint64_t units) { work_ += units; }
+    void CountUnits(std::uint64_t units) { work_ += units * kWorkPerUnit; }
 
   private:
     String* Allocate(std::uint32_t length, bool wide);
@@ -161,7 +185,9 @@ class Strings {
     std::size_t count_ = 0;
     String* empty_ = nullptr;
     std::vector<String*> indexes_;
-    std::uint64_t copied_ = 0;
+    static constexpr std::uint64_t kWorkPerAction = 256;
+    static constexpr std::uint64_t kWorkPerUnit = 16;  // a unit read one by one, against one in a block
+    std::uint64_t work_ = 0;                            // in 1/kWorkPerAction of an action unit
 };
 
 }  // namespace swfplayer::avm1

@@ -25,8 +25,8 @@ double Interp::StringToNumber(const String& s) {
     std::size_t read = 0;
     const double n = avm1::StringToNumber(s, version_, &read);
     // Reading a long number is work: a dozen nanoseconds or so a character (scanned,
-    // copied, checked and read).
-    Spend(read / 4);
+    // copied, checked and read), half an action.
+    Spend(read / 2);
     return n;
 }
 
@@ -162,16 +162,22 @@ String* Interp::TraceText(const Value& v) {
 }
 
 String* Interp::NumberToString(double n) {
-    return avm1::NumberToString(strings_, n);
+    String* s = avm1::NumberToString(strings_, n);
+    // A conversion may run where a script cannot be stopped: its digits are spent.
+    Spend(strings_.TakeWork());
+    return s;
 }
 
 String* Interp::Key(const Value& v) {
-    if (v.IsString()) return v.s->Interned() ? v.s : strings_.Intern(v.s);
+    if (v.IsString() && v.s->Interned()) return v.s;
     if (v.IsNumber()) {
         const double n = v.n;
         if (n >= 0 && n < 1024 && n == std::floor(n)) return strings_.Index(static_cast<std::uint32_t>(n));
     }
-    return strings_.Intern(ToString(v));
+    // A name made by the script is hashed, looked up and, when new, copied and folded.
+    String* key = strings_.Intern(v.IsString() ? v.s : ToString(v));
+    ChargeStrings();
+    return key;
 }
 
 }  // namespace swfplayer::avm1

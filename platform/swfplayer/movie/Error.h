@@ -26,6 +26,18 @@ class WorkEndedError : public MovieError {
     using MovieError::MovieError;
 };
 
+// The work ran past the processor time it was allowed.
+class OverTimeError : public WorkEndedError {
+  public:
+    using WorkEndedError::WorkEndedError;
+};
+
+// A movie whose load would hold more than the player's memory budget.
+class OverBudgetError : public TooLargeError {
+  public:
+    using TooLargeError::TooLargeError;
+};
+
 }  // namespace swfplayer
 
 #define SWFPLAYER_THROW(where, what) throw ::swfplayer::MovieError(where, __FILE__, __LINE__, what)

@@ -1009,7 +1009,7 @@ std::shared_ptr<Movie> Movie::Load(std::vector<std::uint8_t> file, const MovieLi
     for (const auto& [id, c] : movie->characters_) movie->madeBytes_ += c->charge.Bytes();
     return movie;
 } catch (const MemoryExceeded& e) {
-    SWFPLAYER_THROW_TOO_LARGE("swfplayer::Movie::Load", e.what());
+    throw OverBudgetError("swfplayer::Movie::Load", __FILE__, __LINE__, e.what());
 }
 
 }  // namespace swfplayer

@@ -31,6 +31,8 @@ class Asm {
                     {7, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
     }
     Asm& Undef() { return Long(0x96, {3}); }
+    // One Push of count undefined values.
+    Asm& Undefs(int count) { return Long(0x96, std::vector<std::uint8_t>(static_cast<std::size_t>(count), 3)); }
     // gotoAndPlay or gotoAndStop to the frame number or label on the stack.
     Asm& GotoFrame2(bool play) { return Long(0x9F, {std::uint8_t(play ? 1 : 0)}); }
     // Opens the address on the stack under the window above it.

@@ -84,12 +84,11 @@ TEST(MarkupTokenizer, EntitiesDecodeAlikeForBoth) {
 
 struct Recorder : swfplayer::script::XmlEvents {
     std::u16string seen;
-    void Open(std::u16string name,
-              std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
-        seen += u"<" + name;
-        for (const auto& [n, v] : attributes) seen += u" " + n + u"=" + v;
-        seen += u">";
+    void Open(std::u16string name) override { seen += u"<" + name; }
+    void Attribute(std::u16string_view name, std::u16string value) override {
+        seen += u" " + std::u16string(name) + u"=" + value;
     }
+    void Opened() override { seen += u">"; }
     void Close() override { seen += u"</>"; }
     void Text(std::u16string text) override { seen += u"[" + text + u"]"; }
 };

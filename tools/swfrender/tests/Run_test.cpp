@@ -2,7 +2,8 @@
 // the pointer and the wheel, tick by tick; a bad events file refused before anything runs;
 // fscommand("quit") ending the run after its tick; traced lines out while a run goes on; a
 // signal ending a run in the midst of its work at once, and a second after it in a step that
-// does not look at the stop flag; Qt's warnings kept off stderr.
+// does not look at the stop flag; Qt's warnings kept off stderr; a movie refused at its load
+// named with the limit it passed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/swfplayer/movie/MemoryBudget.h"
 #include "swf/Button.h"
 #include "swf/Font.h"
 #include "swf/Movie.h"
@@ -133,6 +135,37 @@ void WriteStaticTextMovie(const fs::path& path, int glyphs, int edges, int recor
     movie.DoAction(Actions("trace('ready');"));
     movie.ShowFrame();
     WriteFile(movie, path, 100, 100);
+}
+
+// A compressed movie of sprites DefineSprite tags, each of one frame of commands RemoveObject2
+// tags: a small file whose frames the player would hold in commands times as many records.
+void WriteSpritesOfCommands(const fs::path& path, int sprites, int commands) {
+    QByteArray body;
+    auto tag = [&body](int code, const QByteArray& content) {
+        const auto length = static_cast<std::uint32_t>(content.size());
+        body.append(char((code << 6 | 0x3f) & 0xff)).append(char((code << 6 | 0x3f) >> 8));
+        for (int i = 0; i < 4; ++i) body.append(char((length >> (8 * i)) & 0xff));
+        body.append(content);
+    };
+    QByteArray frame;
+    for (int c = 0; c < commands; ++c) frame.append("\x02\x07\x01\x00", 4);  // RemoveObject2 of depth 1
+    for (int id = 1; id <= sprites; ++id) {
+        QByteArray sprite;
+        sprite.append(char(id & 0xff)).append(char(id >> 8)).append("\x01\x00", 2);  // one frame
+        sprite.append(frame).append("\x40\x00\x00\x00", 4);                       // ShowFrame, End
+        tag(39, sprite);
+    }
+    body.append("\x40\x00\x00\x00", 4);
+    // A 100 x 100 stage (a rectangle of 16-bit fields), 12 frames a second (8.8), one frame.
+    const QByteArray header("\x80\x00\x00\x3e\x80\x00\x00\x3e\x80\x00\x0c\x01\x00", 13);
+    const QByteArray content = header + body;
+    // qCompress puts the length before the zlib stream.
+    const QByteArray compressed = qCompress(content, 9).mid(4);
+    const auto length = static_cast<std::uint32_t>(8 + content.size());
+    QByteArray file("CWS\x08", 4);
+    for (int i = 0; i < 4; ++i) file.append(char((length >> (8 * i)) & 0xff));
+    file.append(compressed);
+    std::ofstream(path, std::ios::binary).write(file.constData(), file.size());
 }
 
 // The processor time the running process has spent so far, all its threads together.
@@ -510,6 +543,20 @@ TEST_F(SwfrenderRun, QtsWarningsStayOffStderr) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.size(), 2u);
     ExpectOwnLines(run.err);
+}
+
+// A movie whose frames would hold more than the player's memory budget: refused at its load,
+// the line naming the file and the limit.
+TEST_F(SwfrenderRun, AMovieRefusedAtItsLoadIsNamedWithTheLimitItPassed) {
+    WriteSpritesOfCommands(File("commands.swf"), 800, 10000);
+    const Result run = Swfrender({Q(File("commands.swf")), "-o", Q(File("a.png"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("swfrender: the movie " + File("commands.swf").string() + " needs more than the " +
+                           std::to_string(swfplayer::MemoryBudget::kDefaultBytes >> 20) +
+                           " MB of memory a movie may hold"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(File("a.png")));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
 // Values copied or moved in bulk for one unit of work (an action costs far more than a
 // value's copy: a queue drained by shift must not look like a runaway script).
 constexpr std::uint32_t kValuesPerUnit = 16;
+// An element of an object that is not an array: a name made from its index, looked up up the
+// prototype chain (and asked of __resolve), in units of work.
+constexpr std::uint64_t kLookupUnits = 4;
 
 Object* AllocateArray(Interp& in, Object* proto) {
     return in.GetHeap().Make<ArrayObject>(proto);
@@ -78,6 +81,7 @@ class Elements {
         in_.Work(1 + count / kValuesPerUnit);
         if (count > in_.GetLimits().memory / sizeof(Value)) throw ScriptAbort{"an array grew too long"};
         if (!array_) {
+            in_.Work(kLookupUnits * std::uint64_t(count));
             out.reserve(count);
             for (std::uint32_t i = begin; i < end; ++i) out.push_back(Get(i));
             return out;
@@ -99,7 +103,9 @@ class Elements {
     // Replaces every element by these. Past the dense part of an array, undefined values
     // stay holes rather than become a property each.
     void Write(const std::vector<Value>& values) {
-        in_.Work(1 + values.size() / kValuesPerUnit);
+        // Past an array's dense part (and on any other object) each element is a member set.
+        const std::size_t dense = array_ ? std::min<std::size_t>(values.size(), ArrayObject::kMaxDense) : 0;
+        in_.Work(1 + dense / kValuesPerUnit + (array_ ? 1 : kLookupUnits) * (values.size() - dense));
         SetLength(0);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (array_ && i >= ArrayObject::kMaxDense && values[i].IsUndefined()) continue;
@@ -300,13 +306,15 @@ Value Concat(Interp& in, Value self, std::span<const Value> args) {
 String* JoinElements(Interp& in, Object* o, String* separator) {
     Elements e(in, o);
     const std::uint32_t length = e.Length();
-    in.Work(length);
+    in.Work(e.Array() ? length : kLookupUnits * std::uint64_t(length));
     std::u16string text;
     const std::u16string sep = separator->ToU16();
     for (std::uint32_t i = 0; i < length; ++i) {
         if (i > 0) text += sep;
         String* piece = in.ToString(e.Get(i));
-        in.Work((piece->Length() + sep.size()) / 64);
+        // Read unit by unit, and copied again into the result.
+        in.Str().CountUnits(piece->Length() + sep.size());
+        in.ChargeStrings();
         text += piece->ToU16();
         if (text.size() > kMaxStringLength) throw ScriptAbort{"a string grew too long"};
     }
@@ -350,15 +358,23 @@ constexpr std::uint32_t kNumeric = 16;
 // elements that moved are written back: one the comparison deleted and that stayed in its
 // place stays deleted. Values that equal ones cannot be told apart from (plain tells which)
 // sort in any order as Flash's.
+// key, when given, is what each element is compared by, made once for it.
 Value SortElements(Interp& in, Object* o, std::uint32_t options,
                    const std::function<int(const Value&, const Value&)>& compare,
                    const std::function<bool(const Value&, const Value&)>& same,
-                   const std::function<bool(const std::vector<Value>&)>& plain = {}) {
+                   const std::function<bool(const std::vector<Value>&)>& plain = {},
+                   const std::function<Value(const Value&)>& key = {}) {
     Elements e(in, o);
     const std::vector<Value> values = e.Read(0, e.Length());
+    std::vector<Value> keys;
+    if (key) {
+        keys.reserve(values.size());
+        for (const Value& v : values) keys.push_back(key(v));
+    }
+    const std::vector<Value>& by = key ? keys : values;
     std::vector<std::uint32_t> order(values.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto byValue = [&](std::uint32_t a, std::uint32_t b) { return compare(values[a], values[b]); };
+    auto byValue = [&](std::uint32_t a, std::uint32_t b) { return compare(by[a], by[b]); };
     if (plain && plain(values))
         MergeSort(in, order, byValue);
     else
@@ -366,7 +382,7 @@ Value SortElements(Interp& in, Object* o, std::uint32_t options,
     if (options & kUniqueSort) {
         in.Work(order.size());
         for (std::size_t i = 1; i < order.size(); ++i)
-            if (same(values[order[i - 1]], values[order[i]])) return Value(0);
+            if (same(by[order[i - 1]], by[order[i]])) return Value(0);
     }
     if (options & kDescending) std::reverse(order.begin(), order.end());
     if (options & kReturnIndexedArray) {
@@ -379,13 +395,31 @@ Value SortElements(Interp& in, Object* o, std::uint32_t options,
     return Value(o);
 }
 
-int CompareStrings(String* a, String* b, bool caseInsensitive) {
-    if (!caseInsensitive) return a->Compare(*b);
+// Case by case, the units walked counted as work.
+int CompareStrings(Interp& in, String* a, String* b, bool caseInsensitive) {
+    if (!caseInsensitive) return in.CompareStrings(*a, *b);
     const std::uint32_t n = std::min(a->Length(), b->Length());
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const char16_t x = LowerUnit(a->At(i)), y = LowerUnit(b->At(i));
-        if (x != y) return x < y ? -1 : 1;
+    int c = 0;
+    std::uint32_t i = 0;
+    // Runs of the same units are passed whole, runs of units that differ are compared by
+    // case unit by unit (each costs as much as a few units read one by one).
+    constexpr std::uint64_t kCaseUnits = 4;
+    while (c == 0 && i < n) {
+        const std::uint32_t same = SameUnitsFrom(*a, i, *b, i, n - i);
+        in.Str().CountBlocks(std::uint64_t(same) << (a->Wide() || b->Wide() ? 1 : 0));
+        i += same;
+        const std::uint32_t from = i;
+        for (; i < n && a->At(i) != b->At(i); ++i) {
+            const char16_t x = LowerUnit(a->At(i)), y = LowerUnit(b->At(i));
+            if (x != y) {
+                c = x < y ? -1 : 1;
+                break;
+            }
+        }
+        in.Str().CountUnits(kCaseUnits * (i - from + 1));
     }
+    in.ChargeStrings();
+    if (c != 0) return c;
     return a->Length() == b->Length() ? 0 : (a->Length() < b->Length() ? -1 : 1);
 }
 
@@ -401,7 +435,7 @@ int CompareByOptions(Interp& in, const Value& a, const Value& b, std::uint32_t o
     // The first converted first (their toString may trace).
     String* sa = in.ToString(a);
     String* sb = in.ToString(b);
-    return CompareStrings(sa, sb, options & kCaseInsensitive);
+    return CompareStrings(in, sa, sb, options & kCaseInsensitive);
 }
 
 std::uint32_t Options(Interp& in, const Value& v) {
@@ -434,9 +468,15 @@ Value Sort(Interp& in, Value self, std::span<const Value> args) {
                (!(options & kCaseInsensitive) &&
                 std::all_of(values.begin(), values.end(), [](const Value& v) { return v.IsString(); }));
     };
+    // A primitive's text is the same at every comparison: made once. An object's toString
+    // is asked at each, as Flash asks it.
+    auto text = [&](const Value& v) {
+        if (v.IsObject() || ((options & kNumeric) && v.IsNumber())) return v;
+        return Value(in.ToString(v));
+    };
     return SortElements(
         in, o, options, byOptions, [&](const Value& a, const Value& b) { return byOptions(a, b) == 0; },
-        plain);
+        plain, text);
 }
 
 Value SortOn(Interp& in, Value self, std::span<const Value> args) {
@@ -447,9 +487,9 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
     const Value names = Arg(args, 0);
     if (names.IsObject() && names.o->Is(ObjectKind::Array)) {
         Elements list(in, names.o);
-        for (const Value& v : list.Read(0, list.Length())) fields.push_back(in.Str().Intern(in.ToString(v)));
+        for (const Value& v : list.Read(0, list.Length())) fields.push_back(in.Key(Value(in.ToString(v))));
     } else if (!names.IsUndefined()) {
-        fields.push_back(in.Str().Intern(in.ToString(names)));
+        fields.push_back(in.Key(Value(in.ToString(names))));
     }
     if (fields.empty()) return Value();
     const Value opts = Arg(args, 1);
@@ -466,6 +506,7 @@ Value SortOn(Interp& in, Value self, std::span<const Value> args) {
     fieldOptions.resize(fields.size(), options);
     auto byFields = [&](const Value& a, const Value& b) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) in.Work(1);  // the two members looked up (the sort counts the first field's)
             const Value fa = a.IsNullish() ? Value() : in.GetMember(a, fields[i]);
             const Value fb = b.IsNullish() ? Value() : in.GetMember(b, fields[i]);
             int c = CompareByOptions(in, fa, fb, fieldOptions[i]);

@@ -20,15 +20,34 @@ namespace {
 constexpr int kCategory = 100;
 // Names ASSetPropFlags and ASSetNative take from one list, at most.
 constexpr std::size_t kMaxNames = 1u << 16;
+// A name of a list given as an array: a member read by a name made, converted and made a
+// name, in units of work.
+constexpr std::uint64_t kListedNameUnits = 4;
+
+// What reading a unit of a text costs these functions, in units read one by one
+// (Strings::CountUnits): paid for the whole text before it is read, so that a text whose
+// reading the budget cannot pay is never begun.
+constexpr std::uint64_t kEscapeReads = 6;      // a unit written as up to twelve bytes
+constexpr std::uint64_t kParseIntReads = 1;    // a digit taken into the number
+constexpr std::uint64_t kParseFloatReads = 6;  // a digit copied, checked, then read by the C library
+
+void PayForText(Interp& in, const String& text, std::uint64_t reads) {
+    in.Str().CountUnits(reads * text.Length());
+    in.ChargeStrings();
+}
 
 Value EscapeFn(Interp& in, Value, std::span<const Value> args) {
     if (args.empty()) return Value();
-    return Value(Escape(in.Str(), *in.ToString(args[0]), in.Version()));
+    String* text = in.ToString(args[0]);
+    PayForText(in, *text, kEscapeReads);
+    return Value(Escape(in.Str(), *text, in.Version()));
 }
 
 Value UnescapeFn(Interp& in, Value, std::span<const Value> args) {
     if (args.empty()) return Value();
-    return Value(Unescape(in.Str(), *in.ToString(args[0]), in.Version()));
+    String* text = in.ToString(args[0]);
+    PayForText(in, *text, kEscapeReads);
+    return Value(Unescape(in.Str(), *text, in.Version()));
 }
 
 Value ParseIntFn(Interp& in, Value, std::span<const Value> args) {
@@ -41,14 +60,14 @@ Value ParseIntFn(Interp& in, Value, std::span<const Value> args) {
         radix = static_cast<int>(r);
     }
     String* text = in.ToString(args[0]);
-    in.Work(text->Length() / 64);
+    PayForText(in, *text, kParseIntReads);
     return Value(ParseInt(*text, radix));
 }
 
 Value ParseFloatFn(Interp& in, Value, std::span<const Value> args) {
     if (args.empty()) return Value();
     String* text = in.ToString(args[0]);
-    in.Work(text->Length() / 64);
+    PayForText(in, *text, kParseFloatReads);
     return Value(ParseFloat(*text));
 }
 
@@ -67,7 +86,7 @@ std::vector<String*> NameList(Interp& in, const Value& list) {
         const double length = in.ToNumber(in.GetMember(list, in.N().length));
         const std::size_t count =
             length > 0 ? static_cast<std::size_t>(std::min(length, double(kMaxNames))) : 0;
-        in.Work(count / 16);
+        in.Work(kListedNameUnits * std::uint64_t(count));
         for (std::size_t i = 0; i < count; ++i)
             names.push_back(in.Str().Intern(
                 in.ToString(in.GetMember(list, in.Str().Index(static_cast<std::uint32_t>(i))))));
@@ -187,7 +206,9 @@ Value ASSetNativeAccessor(Interp& in, Value, std::span<const Value> args) {
 
 // ASnative(100, 4): trace as a function.
 Value TraceFn(Interp& in, Value, std::span<const Value> args) {
-    in.Host().Trace(in.TraceText(Arg(args, 0))->ToLogText());
+    String* text = in.TraceText(Arg(args, 0));
+    PayForText(in, *text, 1);  // written out unit by unit
+    in.Host().Trace(text->ToLogText());
     return Value();
 }
 

@@ -61,6 +61,7 @@ Value Watch(Interp& in, Value self, std::span<const Value> args) {
     if (!self.IsObject() || args.size() < 2 || !IsFunction(args[1])) return Value(false);
     String* name = NameArg(in, args, 0);
     auto& watches = self.o->MakeWatches();
+    in.Work(watches.size() / Interp::kWatchesPerUnit);
     const Object::Watch watch{name, args[1].o, Arg(args, 2)};
     for (Object::Watch& w : watches)
         if (SameName(in, w.name, name)) {
@@ -79,6 +80,7 @@ Value Unwatch(Interp& in, Value self, std::span<const Value> args) {
     String* name = NameArg(in, args, 0);
     // The watch of a property read through addProperty's pair stays.
     if (const Property* p = in.FindOwn(self.o, name); p && p->IsAccessor()) return Value(false);
+    in.Work(watches->size() / Interp::kWatchesPerUnit);
     const auto it = std::find_if(watches->begin(), watches->end(),
                                  [&](const Object::Watch& w) { return SameName(in, w.name, name); });
     if (it == watches->end()) return Value(false);
@@ -127,6 +129,9 @@ Value ValueOf(Interp& in, Value self, std::span<const Value>) {
     return Value(in.ToObject(self));
 }
 
+// Registered classes looked through (their symbols compared) for a unit of work.
+constexpr std::size_t kClassesPerUnit = 16;
+
 // Object.registerClass(symbol, class): the class of the clips made from the symbol; null
 // forgets it.
 Value RegisterClass(Interp& in, Value, std::span<const Value> args) {
@@ -135,6 +140,7 @@ Value RegisterClass(Interp& in, Value, std::span<const Value> args) {
     if (!IsFunction(cls) && !cls.IsNull()) return Value(false);
     String* symbol = NameArg(in, args, 0);
     auto& classes = BuiltinState::Of(in).classes;
+    in.Work(classes.size() / kClassesPerUnit);
     const auto it = std::find_if(classes.begin(), classes.end(),
                                  [&](const auto& entry) { return SameName(in, entry.first, symbol); });
     if (cls.IsNull()) {
@@ -153,6 +159,8 @@ Value RegisterClass(Interp& in, Value, std::span<const Value> args) {
 Object* RegisteredClass(Interp& in, String* symbol) {
     if (!symbol) return nullptr;
     symbol = in.Str().Intern(symbol);
+    // Asked as clips are made, where a script may not be stopped: spent.
+    in.Spend(BuiltinState::Of(in).classes.size() / kClassesPerUnit);
     for (const auto& [name, cls] : BuiltinState::Of(in).classes)
         if (SameName(in, name, symbol)) return cls;
     return nullptr;

@@ -2,6 +2,7 @@
 // `this` converts to (a String object gives the string it holds).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -67,7 +68,7 @@ Value CharAt(Interp& in, Value self, std::span<const Value> args) {
     String* s = ThisString(in, self);
     const double i = Position(in, Arg(args, 0));
     if (i < 0 || i >= s->Length()) return Value(in.N().empty);
-    return Value(in.Str().Substring(s, static_cast<std::uint32_t>(i), 1));
+    return Value(in.Substring(s, static_cast<std::uint32_t>(i), 1));
 }
 
 Value CharCodeAt(Interp& in, Value self, std::span<const Value> args) {
@@ -109,28 +110,68 @@ Value FromCharCode(Interp& in, Value, std::span<const Value> args) {
     return Value(in.Str().Make(units));
 }
 
-// Whether needle occurs in s at i; counts the units compared as work (a unit of work per
-// 64 units).
-bool MatchAt(Interp& in, String* s, String* needle, std::uint32_t i, std::uint64_t& compared) {
-    const std::uint32_t m = needle->Length();
-    std::uint32_t k = 0;
-    while (k < m && s->At(i + k) == needle->At(k)) ++k;
-    compared += k + 1;
-    if (compared >= 65536) {
-        in.Work(compared / 64);
-        compared %= 64;
+// A place the needle may start costs as much as a few units read one by one: found, and its
+// first units compared, before any long run of them.
+constexpr std::uint64_t kPlaceUnits = 8;
+
+// The first place from from to last (both in s) that holds unit, or last + 1 when none does;
+// backwards, the last place from last down to from, or from - 1. The units passed over are
+// counted as work.
+std::int64_t NextPlace(Interp& in, String* s, char16_t unit, std::uint32_t from, std::uint32_t last,
+                       bool backwards) {
+    const std::int64_t none = backwards ? std::int64_t(from) - 1 : std::int64_t(last) + 1;
+    const std::size_t count = last - from + 1;
+    std::int64_t at = none;
+    if (!s->Wide()) {
+        if (unit <= 0xFF) {
+            const std::uint8_t* units = s->NarrowUnits() + from;
+            const void* found = backwards ? memrchr(units, unit, count) : std::memchr(units, unit, count);
+            if (found) at = from + (static_cast<const std::uint8_t*>(found) - units);
+        }
+        in.Str().CountBlocks(backwards ? last + 1 - (at == none ? from : at) : (at == none ? last + 1 : at) - from);
+        return at;
     }
-    return k == m;
+    const char16_t* units = s->WideUnits();
+    if (backwards) {
+        for (std::int64_t i = last; i >= std::int64_t(from) && at == none; --i)
+            if (units[i] == unit) at = i;
+    } else {
+        const char16_t* found = std::find(units + from, units + last + 1, unit);
+        if (found != units + last + 1) at = found - units;
+    }
+    in.Str().CountUnits(backwards ? last + 1 - (at == none ? from : at) : (at == none ? last + 1 : at) - from);
+    return at;
+}
+
+// Where needle occurs in s from from up to last (the last place it may start), searching
+// forwards or backwards; -1 when nowhere. Every place looked at and every unit compared is
+// counted as work.
+double Search(Interp& in, String* s, String* needle, std::uint32_t from, std::uint32_t last, bool backwards) {
+    const std::uint32_t m = needle->Length();
+    if (m == 0) return backwards ? last : from;
+    Strings& strings = in.Str();
+    std::int64_t i = backwards ? last : from;
+    for (;;) {
+        i = NextPlace(in, s, needle->At(0), backwards ? from : std::uint32_t(i), backwards ? std::uint32_t(i) : last,
+                      backwards);
+        if (i < std::int64_t(from) || i > std::int64_t(last)) break;
+        const std::uint32_t same = SameUnitsFrom(*s, std::uint32_t(i) + 1, *needle, 1, m - 1);
+        strings.CountBlocks(std::uint64_t(same) << (s->Wide() || needle->Wide() ? 1 : 0));
+        strings.CountUnits(kPlaceUnits);
+        in.ChargeStrings();
+        if (same == m - 1) return static_cast<double>(i);
+        if (backwards ? i == std::int64_t(from) : i == std::int64_t(last)) break;
+        i += backwards ? -1 : 1;
+    }
+    in.ChargeStrings();
+    return -1;
 }
 
 // Where needle occurs in s at or after from (-1 when nowhere).
 double Find(Interp& in, String* s, String* needle, std::uint32_t from) {
     const std::uint32_t n = s->Length(), m = needle->Length();
     if (m > n || from > n - m) return -1;
-    std::uint64_t compared = 0;
-    for (std::uint32_t i = from; i + m <= n; ++i)
-        if (MatchAt(in, s, needle, i, compared)) return i;
-    return -1;
+    return Search(in, s, needle, from, n - m, false);
 }
 
 Value IndexOf(Interp& in, Value self, std::span<const Value> args) {
@@ -150,17 +191,12 @@ Value LastIndexOf(Interp& in, Value self, std::span<const Value> args) {
     double from = args.size() > 1 && !args[1].IsUndefined() ? Position(in, args[1]) : n;
     if (from < 0 || m > n) return Value(-1);
     from = std::min<double>(from, n - m);
-    std::uint64_t compared = 0;
-    for (auto i = static_cast<std::int64_t>(from); i >= 0; --i)
-        if (MatchAt(in, s, needle, static_cast<std::uint32_t>(i), compared))
-            return Value(static_cast<double>(i));
-    return Value(-1);
+    return Value(Search(in, s, needle, 0, static_cast<std::uint32_t>(from), true));
 }
 
 Value Part(Interp& in, String* s, double begin, double end) {
     if (end <= begin) return Value(in.N().empty);
-    return Value(
-        in.Str().Substring(s, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)));
+    return Value(in.Substring(s, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)));
 }
 
 Value Slice(Interp& in, Value self, std::span<const Value> args) {
@@ -233,7 +269,7 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     if (sep->Empty()) {
         for (std::uint32_t i = 0; i < n && out->Length() < limit; ++i) {
             in.Work(1);
-            out->Push(in, Value(in.Str().Substring(s, i, 1)));
+            out->Push(in, Value(in.Substring(s, i, 1)));
         }
         return Value(static_cast<Object*>(out));
     }
@@ -241,12 +277,12 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
     while (out->Length() < limit) {
         const double at = Find(in, s, sep, from);
         if (at < 0) {
-            out->Push(in, Value(in.Str().Substring(s, from, n - from)));
+            out->Push(in, Value(in.Substring(s, from, n - from)));
             break;
         }
         const auto i = static_cast<std::uint32_t>(at);
         in.Work(1);
-        out->Push(in, Value(in.Str().Substring(s, from, i - from)));
+        out->Push(in, Value(in.Substring(s, from, i - from)));
         from = i + sep->Length();
     }
     return Value(static_cast<Object*>(out));
@@ -255,7 +291,9 @@ Value Split(Interp& in, Value self, std::span<const Value> args) {
 template <char16_t (*Map)(char16_t)>
 Value ChangeCase(Interp& in, Value self, std::span<const Value>) {
     String* s = ThisString(in, self);
-    in.Work(s->Length() / 64);
+    // Read, mapped and made again unit by unit: paid before.
+    in.Str().CountUnits(2 * std::uint64_t(s->Length()));
+    in.ChargeStrings();
     std::u16string units = s->ToU16();
     for (char16_t& c : units) c = Map(c);
     return Value(in.Str().Make(units));

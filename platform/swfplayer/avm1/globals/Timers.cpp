@@ -16,6 +16,8 @@ namespace {
 
 // Timers a movie may keep at once: past this, new ones are refused (undefined).
 constexpr std::size_t kMaxTimers = 10000;
+// Timers looked through (for one by its id) for a unit of work.
+constexpr std::size_t kTimersPerUnit = 16;
 // Arguments a timer keeps for its calls.
 constexpr std::size_t kMaxTimerArgs = 256;
 
@@ -61,8 +63,10 @@ Value SetTimeout(Interp& in, Value, std::span<const Value> args) {
 Value Clear(Interp& in, Value, std::span<const Value> args) {
     if (!args.empty()) {
         const double id = in.ToNumber(args[0]);
-        if (id >= 1 && id <= 0x7FFFFFFF && id == std::floor(id))
+        if (id >= 1 && id <= 0x7FFFFFFF && id == std::floor(id)) {
+            in.Work(TimersOf(in).Count() / kTimersPerUnit);
             TimersOf(in).Remove(static_cast<std::int32_t>(id));
+        }
     }
     return Value();
 }
@@ -98,6 +102,7 @@ std::size_t Timers::Run(Interp& in, double now) {
     std::sort(due.begin(), due.end());
     std::size_t fired = 0;
     for (const auto& [when, id] : due) {
+        in.Spend(timers_.size() / kTimersPerUnit);  // the timer looked up among them all
         const auto it =
             std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
         if (it == timers_.end()) continue;

@@ -1,7 +1,9 @@
 // Strings: interning by content with the case-folded twin, the code page of older movies,
-// array indices, and concatenation that appends in place.
+// array indices, concatenation that appends in place, and comparisons that tell how far
+// they walked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/swfplayer/avm1/Heap.h"
@@ -85,6 +87,45 @@ TEST(StringsTest, AppendsInPlaceAndEarlierStringsKeepTheirPrefix) {
     String* twice = strings.Concat(s, s);
     EXPECT_EQ(twice->Length(), 400000u);
     EXPECT_EQ(twice->At(399999), u'x');
+}
+
+// Strings of one or two bytes a unit, compared in blocks: the order and the units walked are
+// those of a comparison unit by unit, wherever the first difference falls against the blocks.
+TEST(StringsTest, ComparesUpToTheFirstUnitThatDiffersInEitherWidth) {
+    Heap heap;
+    Strings strings(heap);
+    enum class Widths { Narrow, Wide, Mixed };
+    constexpr std::size_t kNone = ~std::size_t(0);
+    for (const Widths widths : {Widths::Narrow, Widths::Wide, Widths::Mixed})
+        for (const std::size_t length : {0, 1, 15, 16, 17, 31, 63, 64, 65, 200})
+            for (const std::size_t at : {std::size_t(0), std::size_t(15), std::size_t(16), std::size_t(63),
+                                         std::size_t(64), length - 1, kNone}) {
+                if (at != kNone && at >= length) continue;
+                std::u16string a;
+                for (std::size_t i = 0; i < length; ++i) a.push_back(static_cast<char16_t>(u'a' + i % 20));
+                std::u16string b = a;
+                if (widths == Widths::Wide) {
+                    a += u'\u0101';
+                    b += u'\u0101';
+                }
+                if (at != kNone) b[at] = widths == Widths::Narrow ? u'Z' : u'\u0102';
+                else if (widths == Widths::Mixed) b += u'\u0101';
+                const std::size_t common =
+                    std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin();
+                const int order = a < b ? -1 : a > b ? 1 : 0;
+                String* x = strings.Make(a);
+                String* y = strings.Make(b);
+                SCOPED_TRACE(std::to_string(int(widths)) + " " + std::to_string(length) + " " +
+                             std::to_string(at));
+                EXPECT_EQ(x->Wide(), widths == Widths::Wide);
+                std::uint32_t walked = 0;
+                EXPECT_EQ(x->Compare(*y, &walked), order);
+                EXPECT_EQ(walked, common);
+                EXPECT_EQ(y->Compare(*x, &walked), -order);
+                EXPECT_EQ(walked, common);
+                EXPECT_EQ(x->Equals(*y), order == 0);
+                EXPECT_EQ(SameUnitsFrom(*y, 0, *x, 0, std::uint32_t(std::min(a.size(), b.size()))), common);
+            }
 }
 
 }  // namespace

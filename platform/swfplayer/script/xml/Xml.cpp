@@ -91,6 +91,8 @@ void ChildrenChanged(Interp& in, XmlNode& node) {
 // Sibling lists are found in and moved within at this many nodes a unit of work, a tree's
 // depth walked at this many (each a pointer followed).
 constexpr std::size_t kSiblingsPerUnit = 64;
+// A node's attributes looked through (their values compared) for a unit of work.
+constexpr std::size_t kAttributesPerUnit = 16;
 constexpr std::uint64_t kAncestorsPerUnit = 4;
 
 std::uint64_t SiblingsWork(const XmlNode* parent) {
@@ -137,8 +139,10 @@ void Insert(Interp& in, XmlNode& parent, XmlNode& child, XmlNode* before) {
 }
 
 // The text before and after a colon in an element's name.
-std::pair<std::u16string, std::u16string> SplitName(const XmlNode& node) {
+std::pair<std::u16string, std::u16string> SplitName(Interp& in, const XmlNode& node) {
     if (!node.name) return {};
+    in.Str().CountUnits(2 * std::uint64_t(node.name->Length()));  // copied, then searched and cut
+    in.ChargeStrings();
     const std::u16string n = node.name->ToU16();
     const auto colon = n.find(u':');
     if (colon == std::u16string::npos) return {u"", n};
@@ -158,6 +162,17 @@ Value NamespaceFor(Interp& in, XmlNode* node, const std::u16string& prefix) {
 
 // --- the text of a tree, without recursion (scripts may build trees of any depth) ---
 
+// What writing a unit of a text out costs, in units read one by one (Strings::CountUnits):
+// copied, escaped and copied again.
+constexpr std::uint64_t kEscapedReads = 3;
+
+// A name written out, its copy counted as work.
+void AppendName(Interp& in, std::u16string& out, const avm1::String& name) {
+    in.Str().CountUnits(name.Length());
+    in.ChargeStrings();
+    out += name.ToU16();
+}
+
 void Grow(Interp& in, const std::u16string& out) {
     if (out.size() > avm1::kMaxStringLength) throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
     in.Work(1);
@@ -168,6 +183,8 @@ void Grow(Interp& in, const std::u16string& out) {
 void AppendEscaped(Interp& in, std::u16string& out, const avm1::String& text) {
     if (out.size() + text.Length() > avm1::kMaxStringLength)
         throw avm1::ScriptAbort{"XML text longer than scripts may hold"};
+    in.Str().CountUnits(kEscapedReads * std::uint64_t(text.Length()));
+    in.ChargeStrings();
     out += XmlEscape(text.ToU16());
     Grow(in, out);
 }
@@ -181,7 +198,7 @@ void AppendAttributes(Interp& in, std::u16string& out, XmlNode& node) {
         avm1::String* name = p.name;
         const Value v = in.GetMember(Value(node.attributes), name);
         out += u' ';
-        out += name->ToU16();
+        AppendName(in, out, *name);
         out += u"=\"";
         AppendEscaped(in, out, *in.ToString(v));
         out += u'"';
@@ -209,7 +226,7 @@ std::u16string TreeText(Interp& in, XmlNode& root) {
         }
         if (n.name) {
             out += u'<';
-            out += n.name->ToU16();
+            AppendName(in, out, *n.name);
             AppendAttributes(in, out, n);
             out += n.children.empty() ? u" />" : u">";
         }
@@ -226,7 +243,7 @@ std::u16string TreeText(Interp& in, XmlNode& root) {
         }
         if (top.node->name) {
             out += u"</";
-            out += top.node->name->ToU16();
+            AppendName(in, out, *top.node->name);
             out += u'>';
         }
         stack.pop_back();
@@ -237,10 +254,11 @@ std::u16string TreeText(Interp& in, XmlNode& root) {
 XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
     auto copy = [&](XmlNode& from) {
         XmlNode* n = NewNode(in, from.type, from.type == 1 ? from.name : from.value);
+        // Each attribute is a property added.
+        in.Work(1 + (from.attributes ? from.attributes->Own().Entries().size() : 0));
         if (from.attributes)
             for (const avm1::Property& p : from.attributes->Own().Entries())
                 if (p.name && !p.IsAccessor()) in.DefineOwn(n->attributes, p.name, p.Get(), p.Flags());
-        in.Work(1);
         return n;
     };
     XmlNode* root = copy(source);
@@ -265,24 +283,36 @@ XmlNode* Clone(Interp& in, XmlNode& source, bool deep) {
 class Builder final : public XmlEvents {
   public:
     explicit Builder(Interp& in, XmlNode& document) : in_(in), document_(document), stack_{&document} {}
-    void Open(std::u16string name,
-              std::vector<std::pair<std::u16string, std::u16string>> attributes) override {
-        XmlNode* n = NewNode(in_, 1, in_.Str().Make(name));
-        avm1::String* id = nullptr;
-        for (auto& [key, value] : attributes) {
-            avm1::String* v = in_.Str().Make(value);
-            in_.DefineOwn(n->attributes, in_.Str().Intern(key), Value(v));
-            if (key == u"id") id = v;
-        }
+    void Open(std::u16string name) override {
+        in_.Work(kNodeUnits);
+        opening_ = NewNode(in_, 1, in_.Str().Make(name));
+        id_ = nullptr;
+    }
+    void Attribute(std::u16string_view name, std::u16string value) override {
+        // Each is a name made (hashed, copied, folded), a value made and a property added.
+        in_.Work(kAttributeUnits);
+        avm1::String* key = in_.Str().Intern(name);
+        in_.ChargeStrings();
+        // A repeated attribute keeps its first value.
+        if (opening_->attributes->Own().Find(key, true)) return;
+        avm1::String* v = in_.Str().Make(value);
+        in_.DefineOwn(opening_->attributes, key, Value(v));
+        if (name == u"id") id_ = v;
+    }
+    void Opened() override {
+        XmlNode* n = opening_;
         Add(n);
         stack_.push_back(n);
         // In the tree by now: a setter the id runs sees the element in place.
-        if (id) SetById(*n, id);
+        if (id_) SetById(*n, id_);
     }
     void Close() override {
         if (stack_.size() > 1) stack_.pop_back();
     }
-    void Text(std::u16string text) override { Add(NewNode(in_, 3, in_.Str().Make(text))); }
+    void Text(std::u16string text) override {
+        in_.Work(kNodeUnits);
+        Add(NewNode(in_, 3, in_.Str().Make(text)));
+    }
 
   private:
     // An element with an id is set by its id on the document itself before version 8, on
@@ -307,10 +337,19 @@ class Builder final : public XmlEvents {
         n->parent = parent;
         in_.Charge(sizeof(XmlNode*));
     }
+    // The work of a node made and of an attribute (besides the strings they make).
+    static constexpr std::uint64_t kNodeUnits = 8;
+    static constexpr std::uint64_t kAttributeUnits = 8;
     Interp& in_;
     XmlNode& document_;
     std::vector<XmlNode*> stack_;
+    XmlNode* opening_ = nullptr;  // the element whose attributes come
+    avm1::String* id_ = nullptr;
 };
+
+// What reading a unit of the text costs, in units read one by one (Strings::CountUnits):
+// copied, then looked at by the tokenizer.
+constexpr std::uint64_t kReadsPerUnit = 4;
 
 void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     while (!document.children.empty()) {
@@ -321,9 +360,11 @@ void ParseInto(Interp& in, XmlNode& document, avm1::String* text) {
     // Read once: a change while the text is read (from an id's setter) counts next time.
     const bool ignoreWhite = in.ToBoolean(in.GetMember(self, in.Intern("ignoreWhite")));
     Builder builder(in, document);
+    // The text is copied and read through unit by unit, whatever it holds: paid before.
+    in.Str().CountUnits(kReadsPerUnit * std::uint64_t(text->Length()));
+    in.Work(1);
     const std::u16string units = text->ToU16();
     const XmlParseResult r = ParseXml(units, ignoreWhite, builder);
-    in.Work(r.work / 4 + 1);
     ChildrenChanged(in, document);
     document.xmlDecl = r.hasXmlDecl ? Value(in.Str().Make(r.xmlDecl)) : Value();
     document.docTypeDecl = r.hasDocType ? Value(in.Str().Make(r.docTypeDecl)) : Value();
@@ -414,19 +455,19 @@ Value Attributes(Interp&, Value self, Args) {
 Value Prefix(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (node->type != 1 || !node->name) return Value::Null();
-    return Value(in.Str().Make(SplitName(*node).first));
+    return Value(in.Str().Make(SplitName(in, *node).first));
 }
 
 Value LocalName(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (node->type != 1 || !node->name) return Value::Null();
-    return Value(in.Str().Make(SplitName(*node).second));
+    return Value(in.Str().Make(SplitName(in, *node).second));
 }
 
 Value NamespaceUri(Interp& in, Value self, Args) {
     NODE_OR_UNDEFINED
     if (node->type != 1 || !node->name) return Value::Null();
-    const Value v = NamespaceFor(in, node, SplitName(*node).first);
+    const Value v = NamespaceFor(in, node, SplitName(in, *node).first);
     return v.IsNull() ? Value(in.Str().Empty()) : v;
 }
 
@@ -479,8 +520,9 @@ Value GetPrefixForNamespace(Interp& in, Value self, Args args) {
     for (XmlNode* n = node; n; n = n->parent) {
         in.Work(1);
         if (!n->attributes) continue;
+        in.Work(n->attributes->Own().Entries().size() / kAttributesPerUnit);
         for (const avm1::Property& p : n->attributes->Own().Entries()) {
-            if (!p.name || !p.Get().IsString() || !p.Get().s->Equals(*uri)) continue;
+            if (!p.name || !p.Get().IsString() || !in.SameStrings(*p.Get().s, *uri)) continue;
             const std::u16string key = p.name->ToU16();
             if (key == u"xmlns") return Value(in.Str().Empty());
             if (key.rfind(u"xmlns:", 0) == 0) return Value(in.Str().Make(key.substr(6)));

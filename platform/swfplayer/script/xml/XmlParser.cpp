@@ -1,7 +1,7 @@
 #include "platform/swfplayer/script/xml/XmlParser.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/WorkCheckpoint.h"
 #include "platform/swfplayer/display/MarkupTokenizer.h"
@@ -44,7 +44,6 @@ class Parser {
             platform::Checkpoint(tokens_.Position() - from + 1);
         }
         if (result_.status == kOk && open_ > 0) result_.status = kUnclosed;
-        result_.work = tokens_.Position() + nodes_;
         return result_;
     }
 
@@ -99,15 +98,12 @@ class Parser {
     }
 
     void Open(const Tokenizer::Token& t) {
-        std::vector<std::pair<std::u16string, std::u16string>> attributes;
-        std::unordered_set<std::u16string_view> seen;
-        for (const Tokenizer::Attribute& a : t.attributes)
-            // A repeated attribute keeps its first value.
-            if (seen.insert(a.name).second) attributes.emplace_back(a.name, DecodeEntities(a.value));
         if (!Node()) return;
         if (!t.empty && open_ >= bounds_.depth) return Fail(kMemory);
         std::u16string name(t.name);
-        events_.Open(name, std::move(attributes));
+        events_.Open(name);
+        for (const Tokenizer::Attribute& a : t.attributes) events_.Attribute(a.name, DecodeEntities(a.value));
+        events_.Opened();
         if (t.empty) {
             events_.Close();
             return;

@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace swfplayer::script {
 
@@ -18,11 +16,16 @@ constexpr int kOk = 0, kCdata = -2, kXmlDecl = -3, kDocType = -4, kComment = -5,
               kAttribute = -8, kUnclosed = -9, kUnopened = -10;
 }
 
+// What the parser reads, as it reads it. An element comes as Open, then each of its
+// attributes in order (entities decoded; a name may come again, and its first value is the
+// one that counts), then Opened. Any call may end the parse by throwing (the caller's budget
+// spent): what came before stays. Reading the text is linear in its length.
 class XmlEvents {
   public:
     virtual ~XmlEvents() = default;
-    virtual void Open(std::u16string name,
-                      std::vector<std::pair<std::u16string, std::u16string>> attributes) = 0;
+    virtual void Open(std::u16string name) = 0;
+    virtual void Attribute(std::u16string_view name, std::u16string value) = 0;
+    virtual void Opened() = 0;
     virtual void Close() = 0;
     virtual void Text(std::u16string text) = 0;
 };
@@ -31,7 +34,6 @@ struct XmlParseResult {
     int status = xmlstatus::kOk;
     std::u16string xmlDecl, docTypeDecl;  // empty when the text has none
     bool hasXmlDecl = false, hasDocType = false;
-    std::uint64_t work = 0;  // units read, for the caller's budget
 };
 
 struct XmlBounds {
