@@ -468,8 +468,8 @@ STEP_SIGNAL_SECONDS = 2
 def processor_seconds(pid):
     """The processor time the running process has spent so far, all its threads together
     (utime and stime of /proc/PID/stat)."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()  # from the third field on: the name may hold blanks
+    with open(f"/proc/{pid}/stat", "rb") as f:  # the name may hold blanks, and bytes not UTF-8
+        fields = f.read().rsplit(b")", 1)[1].split()  # from the third field on
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 

@@ -44,8 +44,9 @@ def _programs_processor_seconds():
         if not entry.isdigit():
             continue
         try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()  # from the third field on
+            # Bytes: a program's name there is whatever its file was named, UTF-8 or not.
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                fields = f.read().rsplit(b")", 1)[1].split()  # from the third field on
         except OSError:
             continue  # gone meanwhile
         pid = int(entry)
