@@ -29,11 +29,11 @@
 #include "platform/Utf8.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
+#include "platform/swfplayer/video/CodecMessages.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/KeyboardContextMenu.h"
 #include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
-#include "platform/wm/CodecMessages.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     // The toolkit's and the codecs' own notes stay off the terminal; the program's own lines
     // (and the toolkit's critical ones) still go there.
     KeepToolkitWarningsOff();
-    wm::KeepCodecMessagesOff();
+    swfplayer::video::KeepCodecMessagesOff();
     const auto application = MakeApplicationOrExit<TrevoltApplication>("trevolt", argc, argv);
     InitProgramGlobals();
     InstallWidgetMessageBoxes();

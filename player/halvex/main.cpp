@@ -15,6 +15,7 @@
 #include "controls/playpanel/FlashPlayerCheck.h"
 #include "platform/shell/FileAssociation.h"
 #include "platform/shell/Shell.h"
+#include "platform/swfplayer/video/CodecMessages.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(first, "--install-association")) return InstallAssociation(shell::ProgramFilePath());
 
     KeepToolkitWarningsOff();
+    swfplayer::video::KeepCodecMessagesOff();
     const auto app = MakeApplicationOrExit<QApplication>("halvex", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Halvex"));

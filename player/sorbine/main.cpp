@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "platform/shell/Shell.h"
+#include "platform/swfplayer/video/CodecMessages.h"
 #include "platform/ui/ApplicationStart.h"
 #include "platform/ui/ToolkitWarnings.h"
 #include "platform/ui/WidgetMessageBoxes.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         return Refuse(early);
     }
     KeepToolkitWarningsOff();
+    swfplayer::video::KeepCodecMessagesOff();
     const auto app = MakeApplicationOrExit<QApplication>("sorbine", argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Sorbine"));

@@ -449,6 +449,22 @@ def static_text_movie():
     return path
 
 
+def damaged_video_movie():
+    """work/video.swf: a stage 100 pixels a side whose first frame shows, under the painted
+    face (red), a Sorenson video frame whose picture header holds and whose macroblocks are
+    noise, and whose second frame paints the face blue: blue means the frame was decoded and
+    drawn. Its path."""
+    path = f"{work.name}/video.swf"
+    # Start code, version 0, frame 0, 320 x 240, an I frame, quantizer 8; then noise.
+    frame = bytes([0x00, 0x00, 0x80, 0x02, 0x84, 0x00]) + bytes((i * 97 + 13) & 0xFF for i in range(400))
+    tags = tag(60, struct.pack("<HHHHBB", 1, 1, 320, 240, 0, 2))  # Sorenson, one frame
+    tags += tag(26, b"\x06\x01\x00\x01\x00\x00") + tag(61, struct.pack("<HH", 1, 0) + frame)
+    tags += frame_script(PAINTED_FACE, "video-face") + tag(1, b"")
+    tags += frame_script("paint(0x0000FF); stop();", "video-blue") + tag(1, b"") + tag(0, b"")
+    write_movie(path, tags, 2)
+    return path
+
+
 def read_bytes_of(pid):
     """The bytes the running process has read so far (rchar of /proc/PID/io)."""
     with open(f"/proc/{pid}/io") as f:
@@ -800,9 +816,12 @@ class Halvex(unittest.TestCase):
                 assert_a_signal_ends_it_a_second_after(self, run)
 
     def test_the_toolkits_warnings_stay_off_stderr(self):
-        # Qt's decoder has its say on a damaged picture; the player's output is its own.
-        run = halvex_ended_by_a_signal(self, damaged_picture_movie(), movie_shows(blue))
-        self.assertEqual(run.output(), "")
+        # Qt's decoder has its say on a damaged picture, FFmpeg's on a damaged video frame; the
+        # player's output is its own.
+        for movie in (damaged_picture_movie(), damaged_video_movie()):
+            with self.subTest(movie=os.path.basename(movie)):
+                run = halvex_ended_by_a_signal(self, movie, movie_shows(blue))
+                self.assertEqual(run.output(), "")
 
     def test_plays_a_movie_in_a_folder_not_named_in_utf8(self):
         folder = os.path.join(os.fsencode(work.name), b"Gr\xfc\xdfe")

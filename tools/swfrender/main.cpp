@@ -50,6 +50,7 @@
 #include "platform/swfplayer/movie/Error.h"
 #include "platform/swfplayer/FlashControl.h"
 #include "platform/swfplayer/Player.h"
+#include "platform/swfplayer/video/CodecMessages.h"
 #include "platform/ui/ToolkitWarnings.h"
 #include "tools/swfrender/Events.h"
 
@@ -298,6 +299,7 @@ int main(int argc, char** argv) {
     if (!events.empty()) ticks = std::max(ticks, events.back().tick);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     KeepToolkitWarningsOff();
+    swfplayer::video::KeepCodecMessagesOff();
     QGuiApplication app(argc, argv);
     EndOnSignals();
     try {

@@ -545,6 +545,25 @@ TEST_F(SwfrenderRun, QtsWarningsStayOffStderr) {
     ExpectOwnLines(run.err);
 }
 
+// A Sorenson frame whose picture header holds and whose macroblocks are noise: FFmpeg's
+// decoder says so, never on stderr.
+TEST_F(SwfrenderRun, FfmpegsMessagesStayOffStderr) {
+    swf::FMovie movie(8);
+    const std::uint16_t id = movie.NextCharacterId();
+    movie.AddTag(std::make_unique<RawTag>(swf::kTagDefineVideoStream,
+                                          std::vector<std::uint8_t>{std::uint8_t(id), 0, 1, 0, 64, 1, 240, 0, 0, 2}));
+    movie.PlaceObject(id, 1, 0, 0);
+    // Start code, version 0, frame 0, 320 x 240, an I frame, quantizer 8; then noise.
+    std::vector<std::uint8_t> frame = {std::uint8_t(id), 0, 0, 0, 0x00, 0x00, 0x80, 0x02, 0x84, 0x00};
+    for (int i = 0; i < 400; ++i) frame.push_back(static_cast<std::uint8_t>(i * 97 + 13));
+    movie.AddTag(std::make_unique<RawTag>(swf::kTagVideoFrame, frame));
+    movie.ShowFrame();
+    WriteFile(movie, File("video.swf"), 320, 240);
+    const Result run = Swfrender({Q(File("video.swf")), "-o", Q(File("a.png")), "--ticks", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectOwnLines(run.err);
+}
+
 // A movie whose frames would hold more than the player's memory budget: refused at its load,
 // the line naming the file and the limit.
 TEST_F(SwfrenderRun, AMovieRefusedAtItsLoadIsNamedWithTheLimitItPassed) {

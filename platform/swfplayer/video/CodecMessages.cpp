@@ -1,13 +1,13 @@
-#include "platform/wm/CodecMessages.h"
+#include "platform/swfplayer/video/CodecMessages.h"
 
 extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace wm {
+namespace swfplayer::video {
 
 void KeepCodecMessagesOff() {
     av_log_set_level(AV_LOG_QUIET);
 }
 
-}  // namespace wm
+}  // namespace swfplayer::video
