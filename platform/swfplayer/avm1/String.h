@@ -159,8 +159,8 @@ class Strings {
 
     // The work done since the last call, in action units: a byte copied or compared in
     // blocks counts 1/256 of one, a unit read one by one (hashed, case-folded, converted)
-    // 1/16 (an append in place copies only what it adds). The part of a unit left waits for
-    // the next call.
+    // 1/8, what such loops were seen to cost against a plain loop's actions (an append in
+    // place copies only what it adds). The part of a unit left waits for the next call.
     std::uint64_t TakeWork() {
         const std::uint64_t units = work_ / kWorkPerAction;
         work_ %= kWorkPerAction;
@@ -186,8 +186,8 @@ class Strings {
     String* empty_ = nullptr;
     std::vector<String*> indexes_;
     static constexpr std::uint64_t kWorkPerAction = 256;
-    static constexpr std::uint64_t kWorkPerUnit = 16;  // a unit read one by one, against one in a block
-    std::uint64_t work_ = 0;                            // in 1/kWorkPerAction of an action unit
+    static constexpr std::uint64_t kWorkPerUnit = 32;  // a unit read one by one
+    std::uint64_t work_ = 0;                           // in 1/kWorkPerAction of an action unit
 };
 
 }  // namespace swfplayer::avm1

@@ -25,7 +25,7 @@ constexpr std::uint16_t kMethod = property::kDontEnum | property::kDontDelete;
 constexpr std::uint32_t kValuesPerUnit = 16;
 // An element of an object that is not an array: a name made from its index, looked up up the
 // prototype chain (and asked of __resolve), in units of work.
-constexpr std::uint64_t kLookupUnits = 4;
+constexpr std::uint64_t kLookupUnits = 8;
 
 Object* AllocateArray(Interp& in, Object* proto) {
     return in.GetHeap().Make<ArrayObject>(proto);

@@ -217,8 +217,9 @@ Value CreateTextField(Interp& in, Value self, Args args) {
 
 namespace {
 // Measured on a field of a million characters in 65,536 runs: a run's format copied and
-// merged again takes some 160 ns, compared some 35; a character of HTML read some 35, a
-// run's or paragraph's tags written over a microsecond.
+// merged again takes some 160 ns, compared some 35; a character of HTML read some 35 (three
+// units: reading HTML slows more than a plain loop on a busy machine), a run's or
+// paragraph's tags written over a microsecond.
 constexpr std::uint64_t kRunChangedUnits = 8, kRunReadUnits = 2, kTagsWrittenUnits = 64;
 // The bytes of strings a unit copies or compares.
 constexpr std::uint64_t kBytesAUnit = 64;
@@ -248,7 +249,7 @@ std::uint64_t RunUnits(const EditTextObject& field) {
 }
 
 std::uint64_t HtmlReadUnits(std::size_t chars) {
-    return 2 * std::uint64_t(chars) + 1;
+    return 3 * std::uint64_t(chars) + 1;
 }
 
 std::uint64_t HtmlWriteUnits(const EditTextObject& field) {
