@@ -152,8 +152,9 @@ std::vector<std::uint8_t> BodyMovie(std::size_t bytes) {
 // tick completes the loads its budget pays for (each charged by its length and what it made),
 // the rest wait for the ticks after; a compressed body is charged at its declared length before
 // it is inflated, into that room alone, so one that does not fit is refused unread; and once
-// the movie's memory is spent nothing more loads. The scripts' budget is narrowed to a fifth,
-// so that a tick that spends it takes longer than any one of these loads.
+// the movie's memory is spent nothing more loads. The scripts' budget is the player's own: a
+// load is one piece of work no tick splits, and where fresh memory is dear (a virtual machine's
+// page faults) inflating 250 MB takes longer than a tick of a fifth of the budget.
 struct Large {
     const char* name;
     std::vector<std::uint8_t> (*movie)();
@@ -193,7 +194,6 @@ std::vector<Row> LargeRows() {
                     hostile::Setup setup;
                     setup.ticks = 6;
                     setup.limits.memory = memory;
-                    setup.limits.scripts.actions = 20'000'000;
                     setup.files = {{"large.swf", make()}};
                     return setup;
                 }};

@@ -254,7 +254,8 @@ const Row kRows[] = {
                 "var n = 0; this.onEnterFrame = function () { for (;;) n += TextField.getFontList().length; "
                 "};");
         },
-        kTooLong, [] { return NarrowWork(6, 0); }),
+        // The first tick asks the system for its fonts, once a process.
+        kTooLong, [] { return NarrowWork(6, 1); }),
     // A static text's snapshot searched for a long needle.
     WorkRow(
         "snapshot_of_a_long_static_text_searched_for_a_long_needle", SearchedSnapshot, kTooLong,

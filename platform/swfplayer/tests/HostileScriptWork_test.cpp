@@ -135,7 +135,7 @@ const Row kRows[] = {
     LoopRow("long_string_unescaped", "var s = '%3Cx'; for (var d = 0; d < 21; ++d) s += s;",
             "var v = unescape(s);", kFifth),
     // A fresh key of 2^23 units each time: hashed, looked up and made a name.
-    LoopRow("fresh_long_keys_read", std::string(kLongPair) + " var o = {};", "var v = o[s + (n++)];"),
+    LoopRow("fresh_long_keys_read", std::string(kLongPair) + " var o = {};", "var v = o[s + (n++)];", kFifth),
     // Arrays, objects and calls of 20,000 values pushed by one action.
     PushedRow("array_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(20000).Op(0x42); }),
     PushedRow("object_of_values_pushed_at_once", [](testmovies::Asm& a) { a.Undefs(20000).Int(10000).Op(0x43); }),
