@@ -400,7 +400,7 @@ Value ReplaceSel(Interp& in, Value self, std::span<const Value> args) {
     const std::wstring with = utf8::Decode(in.ToString(args[0])->ToUtf8());
     if (!*alive) return {};
     // The text copied, edited and compared with the field's, and the change made.
-    in.Work(ConvertUnits(with.size()) + 4 * CharUnits(field.Text().size()) + ChangeUnits(field));
+    in.Work(ConvertUnits(with.size()) + 8 * CharUnits(field.Text().size()) + ChangeUnits(field));
     std::wstring text = field.Text();
     ReplaceSelection(text, field.selection, with);
     TakeEdit(field, text);

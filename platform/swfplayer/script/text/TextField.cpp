@@ -217,10 +217,11 @@ Value CreateTextField(Interp& in, Value self, Args args) {
 
 namespace {
 // Measured on a field of a million characters in 65,536 runs: a run's format copied and
-// merged again takes some 160 ns, compared some 35; a character of HTML read some 35 (three
-// units: reading HTML slows more than a plain loop on a busy machine), a run's or
-// paragraph's tags written over a microsecond.
-constexpr std::uint64_t kRunChangedUnits = 8, kRunReadUnits = 2, kTagsWrittenUnits = 64;
+// merged again takes some 160 ns, compared some 35; a character of HTML read some 35, a
+// run's or paragraph's tags written over a microsecond. A changed run and a character of
+// HTML read are charged above their share of a plain loop's 14 ns a unit: such work, on
+// megabytes, slows more than the loop on a busy machine.
+constexpr std::uint64_t kRunChangedUnits = 16, kRunReadUnits = 2, kTagsWrittenUnits = 64;
 // The bytes of strings a unit copies or compares.
 constexpr std::uint64_t kBytesAUnit = 64;
 }  // namespace
