@@ -60,8 +60,7 @@ void Player::EndWork(void* player, platform::WorkEnd why) {
     if (p.scripts_ && p.scripts_->Engine().Running()) p.scripts_->Engine().EndScript(why);
     if (why == platform::WorkEnd::Stopping)
         throw WorkEndedError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the player is stopping");
-    throw OverTimeError("swfplayer::Player::EndWork", __FILE__, __LINE__,
-                        "the work ran past the time it may take");
+    throw OverTimeError("swfplayer::Player::EndWork", __FILE__, __LINE__, "the work ran past the time it may take");
 }
 
 void Player::EndOverMemory(void* player) {
@@ -159,8 +158,7 @@ void Player::Load(const std::string& path) try {
     // host's log, which names it).
     if (host_) throw;
     SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " took more than the " +
-                                                   SecondsText(LoadTime()) +
-                                                   " processor-seconds a load may take");
+                                                   SecondsText(LoadTime()) + " processor-seconds a load may take");
 } catch (const OverBudgetError&) {
     if (host_) throw;
     SWFPLAYER_THROW("swfplayer::Player::Load", "the movie " + path + " needs more than the " +
