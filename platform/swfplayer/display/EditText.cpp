@@ -149,6 +149,9 @@ void EditTextObject::SetHtmlText(const std::wstring& s) {
         Account(ContentBytes(read) + more);
     };
     options.openFormat = &newFormat;  // tags left open go on into text set later
+    // The old text let go first: a long field's two texts held at once would be twice its memory.
+    content = FormattedText();
+    Account();
     content = ParseHtml(s, options);
     if (content.Length() > kMaxChars) content.Replace(kMaxChars, content.Length(), {}, content.At(kMaxChars));
     // New HTML makes new pictures, even where the same tags stood.
