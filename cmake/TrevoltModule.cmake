@@ -51,9 +51,10 @@ endfunction()
 # application per test use the fixture in tests/gui/GuiApplication.h instead. LABEL, when
 # given, must be one of the folder names. FIXTURE: every test requires that CTest fixture.
 # SEPARATE: each source compiles alone, never in a batch (TREVOLT_UNITY_TESTS), for
-# programs whose files give their own helpers the same names.
+# programs whose files give their own helpers the same names. RESOURCE_LOCK: no two of its
+# tests (nor of others naming the same lock) run at once.
 function(trevolt_add_tests)
-  cmake_parse_arguments(T "GUI;SEPARATE" "NAME;LABEL;FIXTURE" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "GUI;SEPARATE" "NAME;LABEL;FIXTURE;RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   trevolt_folder_labels(labels)
   if(T_LABEL AND NOT T_LABEL IN_LIST labels)
     message(FATAL_ERROR "${T_NAME}: label '${T_LABEL}' is not a folder name of ${labels}")
@@ -83,6 +84,9 @@ function(trevolt_add_tests)
   set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(T_FIXTURE)
     list(APPEND properties FIXTURES_REQUIRED ${T_FIXTURE})
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
